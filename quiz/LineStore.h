@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorvane {
+
+// The quiz file's lines, indexed from 0, as UTF-8 text.
+//
+// Lines live in one text buffer with an index of spans, so a million-line file costs
+// little more than its own size and a whole new order can be laid out without copying
+// a single line's text.
+class LineStore {
+public:
+    // Reads the whole file, cuts it into lines and decodes it (UTF-8 or Shift-JIS).
+    // On failure throws PlatformError naming the file and the reason, and keeps the
+    // previous lines.
+    void Load(const std::string& path);
+
+    int Count() const;
+    // The view stays valid until the next Add, Load or Clear.
+    std::string_view Get(int index) const;
+    void Add(std::string_view text);
+    void Delete(int index);
+    void Clear();
+
+    // Lays the lines out anew: line i of the result is the current line order[i].
+    // `order` must be a permutation of 0..Count()-1.
+    void Rearrange(std::span<const int> order);
+
+    // Replaces this store's lines with those of `other` (used to load into a scratch
+    // store first, so a refused file leaves the current lines alone).
+    void swap(LineStore& other) noexcept;
+
+    // Bytes held by the store (text and index), for the memory benchmark.
+    std::size_t memoryUsed() const;
+
+private:
+    struct Span {
+        std::uint64_t offset;
+        std::uint64_t length;
+    };
+    std::string text_;
+    std::vector<Span> spans_;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+namespace sorvane {
+
+// Line indices of the header.
+inline constexpr int kTitleLine = 0;
+inline constexpr int kIntroductionLine = 1;
+inline constexpr int kFontSizeLine = 2;
+inline constexpr int kHeaderLines = 3;
+
+// Number of whole question blocks: line count / 3 - 1 (one or two trailing lines are
+// not counted). Never negative.
+int questionTotal(int lineCount);
+
+// The C runtime's atol rule: skip space, tab, vertical tab and form feed; an optional
+// sign; decimal digits up to the first non-digit; no digits give 0. Saturates at the
+// limits of long instead of overflowing.
+long atolRule(std::string_view text);
+
+// Font sizes from a quiz file are applied only when 8 < size < 27.
+bool isAppliedFontSize(long size);
+
+}  // namespace sorvane
