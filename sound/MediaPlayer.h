@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "run/Sound.h"
+
+class QMediaPlayer;
+class QAudioOutput;
+
+namespace sorvane {
+
+// The question player MediaPlayer1 on Qt Multimedia. Open waits (bounded) until the
+// media is loaded and has an audio stream; Play returns at once.
+class MediaPlayer : public QObject, public QuestionPlayer {
+    Q_OBJECT
+    Q_PROPERTY(QString fileName READ fileNameQ)
+public:
+    explicit MediaPlayer(QObject* parent = nullptr);
+    ~MediaPlayer() override;
+
+    void setFileName(const std::string& fileName) override;
+    std::string fileName() const override;
+    QString fileNameQ() const;
+    void Open() override;
+    void Play() override;
+    // Stops and closes the open sound, if any.
+    void Close();
+    bool isOpen() const;
+    bool isPlaying() const;
+    // Where the open sound stands, in milliseconds (for tests).
+    qint64 position() const;
+
+private:
+    // implementation owned by the sound layer
+};
+
+}  // namespace sorvane
