@@ -9,6 +9,7 @@
 namespace sorvane {
 
 class Controls;
+enum class Control;
 class FeedbackSound;
 
 // One pass of the learner through the open quiz file: the run fields and every run
@@ -56,6 +57,16 @@ public:
     const Memo& memo() const { return memo_; }
 
 private:
+    // The memo's text goes to Label1 once per step that changed it, not once per line.
+    void showMemo();
+    void showCounter(Control counter, std::int32_t number);
+    void setVerdict(bool correct);
+    void playFeedback(bool correct);
+    void answerByButton(Control button);
+    bool hasLine(std::int64_t index) const;
+    // Hands SoundFileName to the question player: file name, open, play.
+    void playQuestionSound();
+
     Controls& controls_;
     FeedbackSound& feedback_;
     Memo memo_;

@@ -1,0 +1,396 @@
+#include "run/QuizRun.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "quiz/PlatformError.h"
+#include "quiz/QuizRules.h"
+#include "quiz/SlashSplit.h"
+#include "run/BlockShuffle.h"
+#include "run/Controls.h"
+#include "run/Sound.h"
+
+namespace sorvane {
+
+namespace {
+
+constexpr std::string_view kCorrectSound = "seikai.wav";
+constexpr std::string_view kWrongSound = "gotou.wav";
+constexpr std::string_view kAutoAdvanceOn = "1";
+
+std::string counterCaption(std::string_view prefix, std::int32_t number) {
+    std::string caption(prefix);
+    caption += std::to_string(number);
+    caption += " 問";
+    return caption;
+}
+
+// Puts the process back in the folder it was in unless told the change is wanted.
+class DirectoryRestorer {
+public:
+    explicit DirectoryRestorer(std::filesystem::path previous) : previous_(std::move(previous)) {}
+    DirectoryRestorer(const DirectoryRestorer&) = delete;
+    DirectoryRestorer& operator=(const DirectoryRestorer&) = delete;
+    ~DirectoryRestorer() {
+        if (!keep_ && !previous_.empty()) {
+            std::error_code ignored;
+            std::filesystem::current_path(previous_, ignored);
+        }
+    }
+    void keep() { keep_ = true; }
+
+private:
+    std::filesystem::path previous_;
+    bool keep_ = false;
+};
+
+}  // namespace
+
+QuizRun::QuizRun(Controls& controls, FeedbackSound& feedback)
+    : controls_(controls), feedback_(feedback) {}
+
+void QuizRun::FormCreate() {
+    Lines.Clear();
+    // The memo starts with whatever the window's design put there.
+    memo_.setText(controls_.text(Control::Label1));
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+void QuizRun::FormClose() {
+    closed_ = true;
+    LineStore released;
+    Lines.swap(released);
+}
+
+bool QuizRun::hasLine(std::int64_t index) const { return index >= 0 && index < Lines.Count(); }
+
+void QuizRun::showMemo() { controls_.setText(Control::Label1, memo_.text()); }
+
+void QuizRun::showCounter(Control counter, std::int32_t number) {
+    switch (counter) {
+        case Control::Lmonsu:
+            controls_.setText(counter, counterCaption("  全 ", number));
+            break;
+        case Control::LCount:
+            controls_.setText(counter, counterCaption("  第 ", number));
+            break;
+        default:
+            controls_.setText(counter, counterCaption("正解 ", number));
+            break;
+    }
+}
+
+void QuizRun::setVerdict(bool correct) {
+    controls_.setFontColor(Control::Label2, correct ? Color::clRed : Color::clGreen);
+    controls_.setText(Control::Label2, correct ? "正解" : "残念");
+}
+
+void QuizRun::playFeedback(bool correct) {
+    feedback_.play(std::string(correct ? kCorrectSound : kWrongSound));
+}
+
+void QuizRun::playQuestionSound() {
+    QuestionPlayer& player = controls_.mediaPlayer();
+    player.setFileName(SoundFileName);
+    player.Open();
+    player.Play();
+}
+
+void QuizRun::BtHirakuClick() {
+    if (closed_) {
+        return;
+    }
+    const std::optional<std::string> chosen = controls_.runOpenDialog();
+    if (!chosen || closed_) {
+        return;
+    }
+    QuizFileName = *chosen;
+
+    // The chosen file's folder becomes the current directory, so that the sound files
+    // beside the quiz are found by their bare names. A refused file changes nothing,
+    // the directory included.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path previous = fs::current_path(error);
+    DirectoryRestorer restorer(error ? fs::path() : std::move(previous));
+    const fs::path folder = fs::path(QuizFileName).parent_path();
+    if (!folder.empty()) {
+        fs::current_path(folder, error);
+        if (error) {
+            throw PlatformError("フォルダ「" + folder.string() +
+                                "」に移れません: " + error.message());
+        }
+    }
+
+    // Load into a scratch store first so that a refused file leaves the run untouched.
+    LineStore loaded;
+    loaded.Load(QuizFileName);
+    if (loaded.Count() < kHeaderLines) {
+        throw PlatformError("「" + QuizFileName + "」には見出しの 3 行がありません");
+    }
+    restorer.keep();
+    Lines.swap(loaded);
+
+    controls_.setFontColor(Control::Label1, Color::clBlack);
+    controls_.setEnabled(Control::BtNext, true);
+    ModeFlag = kAutoAdvanceOn;
+    controls_.setModeChecked(true);
+    QuestionTotal = questionTotal(Lines.Count());
+    showCounter(Control::Lmonsu, QuestionTotal);
+    CorrectCount = 0;
+    showCounter(Control::LSei, CorrectCount);
+    QuestionNumber = 0;
+    showCounter(Control::LCount, QuestionNumber);
+    Position = -1;
+    controls_.setFocus(Control::BtNext);
+    controls_.setText(Control::Form1, " Quenvale  「" + std::string(Lines.Get(kTitleLine)) + "」");
+    controls_.setPopupEnabled(true);
+    const long size = atolRule(Lines.Get(kFontSizeLine));
+    if (isAppliedFontSize(size)) {
+        const int points = static_cast<int>(size);
+        controls_.setFontSize(Control::Label1, points);
+        controls_.setFontSize(Control::BitBtn1, points);
+        controls_.setFontSize(Control::BitBtn2, points);
+    }
+    ShowQuestion();
+}
+
+void QuizRun::ShowQuestion() {
+    // Every caller keeps both lines inside the store; a block that is not there is left
+    // unshown rather than read.
+    if (closed_ || !hasLine(std::int64_t{Position} + 2) || !hasLine(std::int64_t{Position} + 3)) {
+        return;
+    }
+    memo_.setText({});
+    Piece.clear();
+    Hint = splitSlashes(Lines.Get(Position + 2), [this](std::string_view piece) {
+        Piece.assign(piece);
+        memo_.addLine(Piece);
+    });
+    showMemo();
+
+    Answer.clear();
+    Distractor =
+        splitSlashes(Lines.Get(Position + 3), [this](std::string_view piece) { Answer = piece; });
+
+    ChoiceSwap = std::rand() % 2;
+    if (Answer.empty()) {
+        controls_.setVisible(Control::BitBtn1, false);
+        controls_.setVisible(Control::BitBtn2, false);
+        controls_.setVisible(Control::Edit1, true);
+        controls_.setEnabled(Control::Edit1, true);
+        Answer = Distractor;
+    } else {
+        controls_.setVisible(Control::BitBtn1, true);
+        controls_.setVisible(Control::BitBtn2, true);
+        controls_.setVisible(Control::Edit1, false);
+        if (ChoiceSwap == 0) {
+            controls_.setText(Control::BitBtn1, Distractor);
+            controls_.setText(Control::BitBtn2, Answer);
+        } else {
+            controls_.setText(Control::BitBtn1, Answer);
+            controls_.setText(Control::BitBtn2, Distractor);
+        }
+    }
+    showCounter(Control::LCount, QuestionNumber);
+    showCounter(Control::LSei, CorrectCount);
+}
+
+void QuizRun::BtKikuClick() {
+    if (closed_ || !hasLine(std::int64_t{Position} + 1)) {
+        return;
+    }
+    SoundFileName = Lines.Get(Position + 1);
+    playQuestionSound();
+    if (closed_) {
+        return;
+    }
+    const bool edit1 = controls_.isVisible(Control::Edit1);
+    if (!edit1 && !controls_.isVisible(Control::BitBtn1)) {
+        controls_.setFocus(Control::BtKiku);
+    } else if (edit1) {
+        controls_.setFocus(Control::Edit1);
+    } else {
+        controls_.setFocus(Control::BitBtn1);
+    }
+}
+
+void QuizRun::BtNextClick() {
+    if (closed_) {
+        return;
+    }
+    // A non-empty box is judged once more as it empties, possibly running a nested NEXT.
+    controls_.setText(Control::Edit1, std::string());
+    if (closed_) {
+        return;
+    }
+    if (Lines.Count() > std::int64_t{Position} + 6) {
+        Position += 3;
+        QuestionNumber += 1;
+        ShowQuestion();
+        controls_.setEnabled(Control::BitBtn4, true);
+        controls_.setEnabled(Control::BtHint, true);
+        controls_.setEnabled(Control::BtKiku, true);
+        controls_.setFocus(Control::BtKiku);
+        if (ModeFlag == kAutoAdvanceOn) {
+            controls_.setFocus(controls_.isVisible(Control::Edit1) ? Control::Edit1
+                                                                   : Control::BitBtn1);
+        }
+        controls_.setText(Control::Label2, "oo");
+        SoundFileName = Lines.Get(Position + 1);
+        playQuestionSound();
+        return;
+    }
+
+    // A run that never advanced has nothing to divide by: it scores 0.
+    const std::int64_t percent =
+        QuestionNumber == 0 ? 0 : std::int64_t{CorrectCount} * 100 / QuestionNumber;
+    memo_.setText("終了  正解率 " + std::to_string(percent) + " ％");
+    showMemo();
+    showCounter(Control::LSei, CorrectCount);
+    Position = -1;
+    QuestionNumber = 0;
+    CorrectCount = 0;
+    controls_.setFocus(Control::BtNext);
+    controls_.setText(Control::Label2, "ooo");
+    controls_.setEnabled(Control::BtKiku, false);
+    controls_.setVisible(Control::BitBtn1, false);
+    controls_.setVisible(Control::BitBtn2, false);
+    controls_.setVisible(Control::Edit1, false);
+}
+
+void QuizRun::BitBtn1Click() { answerByButton(Control::BitBtn1); }
+
+void QuizRun::BitBtn2Click() { answerByButton(Control::BitBtn2); }
+
+void QuizRun::answerByButton(Control button) {
+    if (closed_) {
+        return;
+    }
+    const bool correct = controls_.text(button) == Answer;
+    setVerdict(correct);
+    // The verdict is on screen before the sound blocks.
+    playFeedback(correct);
+    if (closed_) {
+        return;
+    }
+    if (correct) {
+        CorrectCount += 1;
+        showCounter(Control::LSei, CorrectCount);
+    }
+    // One answer per question.
+    controls_.setVisible(Control::BitBtn1, false);
+    controls_.setVisible(Control::BitBtn2, false);
+    controls_.setFocus(Control::BtNext);
+    if (ModeFlag == kAutoAdvanceOn) {
+        BtNextClick();
+    }
+}
+
+void QuizRun::Edit1Change() {
+    if (closed_) {
+        return;
+    }
+    if (controls_.text(Control::Edit1) != Answer) {
+        setVerdict(false);
+        return;
+    }
+    setVerdict(true);
+    playFeedback(true);
+    if (closed_) {
+        return;
+    }
+    CorrectCount += 1;
+    showCounter(Control::LSei, CorrectCount);
+    controls_.setFocus(Control::BtNext);
+    controls_.setVisible(Control::Edit1, false);
+    if (ModeFlag == kAutoAdvanceOn) {
+        BtNextClick();
+    }
+}
+
+void QuizRun::BitBtn4Click() {
+    if (closed_) {
+        return;
+    }
+    memo_.setText(memo_.text() + "\r\n" + Answer);
+    showMemo();
+    controls_.setEnabled(Control::BitBtn4, false);
+}
+
+void QuizRun::BtHintClick() {
+    if (closed_) {
+        return;
+    }
+    memo_.addLine(Hint.empty() ? std::string_view(" ? ? ?") : std::string_view(Hint));
+    showMemo();
+    controls_.setEnabled(Control::BtHint, false);
+}
+
+void QuizRun::Random1Click() {
+    if (closed_) {
+        return;
+    }
+    if (QuestionTotal > 0 && Lines.Count() >= 3LL * QuestionTotal + 3) {
+        const std::int32_t total = QuestionTotal;
+        const std::vector<int> order =
+            shuffledLineOrder(Lines.Count(), total, total, [total] { return std::rand() % total; });
+        Lines.Rearrange(order);
+    }
+    QuestionNumber = 0;
+    CorrectCount = 0;
+    Position = -1;
+    ShowQuestion();
+}
+
+void QuizRun::MODE1Click() {
+    if (closed_) {
+        return;
+    }
+    if (ModeFlag == kAutoAdvanceOn) {
+        ModeFlag.clear();
+        controls_.setModeChecked(false);
+    } else {
+        ModeFlag = kAutoAdvanceOn;
+        controls_.setModeChecked(true);
+    }
+}
+
+void QuizRun::number1Click() {
+    if (closed_) {
+        return;
+    }
+    if (controls_.isVisible(Control::Edit2)) {
+        controls_.setVisible(Control::Edit2, false);
+        controls_.setVisible(Control::SpeedButton2, false);
+    } else {
+        controls_.setVisible(Control::Edit2, true);
+        controls_.setVisible(Control::SpeedButton2, true);
+        controls_.setFocus(Control::Edit2);
+    }
+}
+
+void QuizRun::SpeedButton2Click() {
+    if (closed_) {
+        return;
+    }
+    const long number = atolRule(controls_.text(Control::Edit2));
+    // A negative number names no question: like one above the total, it does nothing.
+    if (number > QuestionTotal || number < 0 || !controls_.isEnabled(Control::BtKiku)) {
+        return;
+    }
+    Position = static_cast<std::int32_t>(3 * number - 1);
+    ShowQuestion();
+    controls_.setText(Control::Edit2, std::string());
+    controls_.setVisible(Control::Edit2, false);
+    controls_.setVisible(Control::SpeedButton2, false);
+}
+
+}  // namespace sorvane
