@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sorvane::cp932 {
+
+// Lead bytes of code page 932: 0x81-0x9F and 0xE0-0xFC.
+inline constexpr int kLeadCount = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+
+constexpr bool isLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Row of kDoubleByte for a lead byte.
+constexpr int leadRow(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
+
+// Code point of each lead/trail pair; 0 where the pair encodes nothing.
+extern const std::uint16_t kDoubleByte[kLeadCount][256];
+
+}  // namespace sorvane::cp932

@@ -1,0 +1,173 @@
+#include "quiz/TextDecoding.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "quiz/ByteScan.h"
+#include "quiz/Cp932Table.h"
+#include "quiz/ShiftJisDecoder.h"
+
+namespace sorvane {
+
+namespace {
+
+bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// A decoded character as its UTF-8 bytes (low three bytes, first byte lowest) and their
+// count (top byte), so the decoder writes it without branching on its length.
+using Packed = std::uint32_t;
+
+constexpr Packed pack(std::uint32_t cp) {
+    if (cp < 0x80) {
+        return cp | (1u << 24);
+    }
+    if (cp < 0x800) {
+        return (0xC0 | (cp >> 6)) | ((0x80 | (cp & 0x3F)) << 8) | (2u << 24);
+    }
+    return (0xE0 | (cp >> 12)) | ((0x80 | ((cp >> 6) & 0x3F)) << 8) | ((0x80 | (cp & 0x3F)) << 16) |
+           (3u << 24);
+}
+
+constexpr Packed kReplacement = pack(0xFFFD);
+
+struct Tables {
+    // Single bytes; a lead byte has length 0 and its kDoubleByte row in the low bits.
+    std::array<Packed, 256> single{};
+    std::array<Packed, cp932::kLeadCount * 256> pair{};
+
+    Tables() {
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            if (b < 0x80) {
+                single[b] = pack(static_cast<std::uint32_t>(b));
+            } else if (b >= 0xA1 && b <= 0xDF) {
+                single[b] = pack(0xFF61u + static_cast<std::uint32_t>(b - 0xA1));
+            } else if (cp932::isLeadByte(byte)) {
+                single[b] = static_cast<Packed>(cp932::leadRow(byte));
+            } else {
+                single[b] = kReplacement;
+            }
+        }
+        for (int row = 0; row < cp932::kLeadCount; ++row) {
+            for (int trail = 0; trail < 256; ++trail) {
+                const std::uint16_t cp = cp932::kDoubleByte[row][trail];
+                pair[static_cast<std::size_t>(row) * 256 + static_cast<std::size_t>(trail)] =
+                    cp == 0 ? kReplacement : pack(cp);
+            }
+        }
+    }
+};
+
+const Tables& tables() {
+    static const Tables instance;
+    return instance;
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p != end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            p += bytescan::asciiPrefix(reinterpret_cast<const char*>(p),
+                                       reinterpret_cast<const char*>(end));
+            continue;
+        }
+        const auto left = end - p;
+        if (c < 0xC2) {
+            return false;  // a stray continuation byte or an overlong two-byte form
+        }
+        if (c < 0xE0) {
+            if (left < 2 || !isContinuation(p[1])) {
+                return false;
+            }
+            p += 2;
+        } else if (c < 0xF0) {
+            if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2])) {
+                return false;
+            }
+            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F)) {
+                return false;  // overlong, or a surrogate
+            }
+            p += 3;
+        } else if (c < 0xF5) {
+            if (left < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) ||
+                !isContinuation(p[3])) {
+                return false;
+            }
+            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] > 0x8F)) {
+                return false;  // overlong, or beyond U+10FFFF
+            }
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+QuizEncoding detectQuizEncoding(std::string_view text) {
+    return isValidUtf8(text) ? QuizEncoding::Utf8 : QuizEncoding::ShiftJis;
+}
+
+namespace shiftjis {
+
+std::size_t decodedSizeBound(const char* p, const char* end) {
+    constexpr std::size_t kWriteSlack = 2;  // a two-byte character is written as three
+    return static_cast<std::size_t>(end - p) + 2 * bytescan::countHighBytes(p, end) + kWriteSlack;
+}
+
+char* decode(const char* p, const char* end, char* out) {
+    const Tables& t = tables();
+    while (p != end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            const std::size_t run = bytescan::asciiPrefix(p, end);
+            std::memcpy(out, p, run);
+            out += run;
+            p += run;
+            continue;
+        }
+        Packed e = t.single[c];
+        if ((e >> 24) == 0) {
+            // A lead byte takes the next byte whatever it is; alone at the end it is
+            // a broken character.
+            if (end - p >= 2) {
+                e = t.pair[static_cast<std::size_t>(e) * 256 + static_cast<unsigned char>(p[1])];
+                p += 2;
+            } else {
+                e = kReplacement;
+                p += 1;
+            }
+        } else {
+            p += 1;
+        }
+        out[0] = static_cast<char>(e & 0xFF);
+        out[1] = static_cast<char>((e >> 8) & 0xFF);
+        out[2] = static_cast<char>((e >> 16) & 0xFF);
+        out += e >> 24;
+    }
+    return out;
+}
+
+}  // namespace shiftjis
+
+void appendShiftJisAsUtf8(std::string_view bytes, std::string& out) {
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const std::size_t old = out.size();
+    out.resize(old + shiftjis::decodedSizeBound(begin, end));
+    char* const written = shiftjis::decode(begin, end, out.data() + old);
+    out.resize(static_cast<std::size_t>(written - out.data()));
+}
+
+std::string decodeShiftJis(std::string_view bytes) {
+    std::string out;
+    appendShiftJisAsUtf8(bytes, out);
+    return out;
+}
+
+}  // namespace sorvane
