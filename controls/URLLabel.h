@@ -6,6 +6,9 @@
 
 #include <functional>
 
+class QEnterEvent;
+class QMouseEvent;
+
 namespace sorvane {
 
 // A label that behaves like a link: hand cursor, colours while hovered and pressed,
@@ -32,6 +35,36 @@ public:
 
     // Replaces how addresses are opened (tests record them instead).
     static void setUrlOpener(UrlOpener opener);
+
+    // The caption as an address worth opening: an absolute http or https URL with a
+    // host, or an empty QUrl for anything else.
+    static QUrl webAddress(const QString& caption);
+
+    // The colour the text is drawn in (the palette's WindowText).
+    QColor fontColor() const;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    // Every repaint this label asks for goes through here, so tests can see them.
+    virtual void requestRepaint();
+
+private:
+    void setFontColor(const QColor& color);
+    void pressed();
+    void openCaption() const;
+
+    bool executable_ = false;
+    bool hotTrack_ = true;
+    // Black until the pointer first enters, as the colour to restore after a press
+    // that did not start with an enter.
+    QColor savedColor_ = QColor(0, 0, 0);
+    QColor hotColor_ = QColor(0x00, 0xFF, 0xFF);     // clAqua
+    QColor pushedColor_ = QColor(0xFF, 0x00, 0x00);  // clRed
 };
 
 }  // namespace sorvane
