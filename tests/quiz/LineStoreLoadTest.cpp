@@ -1,0 +1,196 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "TestLines.h"
+#include "quiz/LineStore.h"
+#include "quiz/PlatformError.h"
+
+namespace sorvane {
+namespace {
+
+using test::dataPath;
+using test::linesOf;
+using Lines = std::vector<std::string>;
+
+struct FileRow {
+    const char* file;
+    Lines lines;
+};
+
+TEST(LineStoreLoad, LineEnds) {
+    const std::vector<FileRow> rows = {
+        {"ends-mixed.txt", {"one", "two", "three", "four"}},
+        {"ends-lf-cr.txt", {"a", "", "b"}},
+        {"ends-none.txt", {"a", "b"}},
+        {"ends-one.txt", {"a", "b"}},
+        {"ends-two.txt", {"a", "b", ""}},
+        {"nul-line5.txt", {"l0", "l1", "l2", "l3", "l4", "l5a"}},
+        {"empty.txt", {}},
+    };
+    for (const FileRow& row : rows) {
+        SCOPED_TRACE(row.file);
+        LineStore store;
+        store.Add("left over");
+        store.Load(dataPath(row.file));
+        EXPECT_EQ(linesOf(store), row.lines);
+    }
+}
+
+TEST(LineStoreLoad, SameQuizInEveryEncodingGivesTheSameLines) {
+    const Lines expected = {
+        "単元３　聞き取り",
+        "よく聞いて選びなさい。/もう一度聞くにはLISTENを押します。",
+        "14",
+        "q1.wav",
+        "①表/ヒント：Ⅱ～髙",
+        "表/ソ",
+        "q2.wav",
+        "能//力",
+        "ポ/みどり",
+    };
+    for (const char* file : {"quiz-cp932.txt", "quiz-utf8.txt", "quiz-utf8-bom.txt"}) {
+        SCOPED_TRACE(file);
+        LineStore store;
+        store.Load(dataPath(file));
+        EXPECT_EQ(linesOf(store), expected);
+    }
+}
+
+TEST(LineStoreLoad, BrokenShiftJisBecomesReplacementCharacters) {
+    const std::string bad = "\xEF\xBF\xBD";
+    LineStore store;
+    store.Load(dataPath("cp932-broken.txt"));
+    // A lead byte before a line end stays alone: the line end still cuts the line.
+    EXPECT_EQ(linesOf(store),
+              (Lines{bad + "b", bad, "a" + bad + bad + bad + bad + bad, "x" + bad, "end" + bad}));
+}
+
+TEST(LineStoreLoad, LoadingAgainReplacesTheLines) {
+    LineStore store;
+    store.Load(dataPath("quiz-utf8.txt"));
+    store.Load(dataPath("ends-two.txt"));
+    EXPECT_EQ(linesOf(store), (Lines{"a", "b", ""}));
+    store.Add("more");
+    EXPECT_EQ(store.Get(3), "more");
+    EXPECT_EQ(store.Get(0), "a");
+}
+
+// A scratch folder, removed afterwards.
+class LoadErrors : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quiz-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    std::filesystem::path dir_;
+};
+
+// Loads `path` into a store holding one line and returns the error message, or
+// an empty string when nothing was thrown or the old line was lost.
+std::string failedLoadMessage(const std::string& path) {
+    LineStore store;
+    store.Add("previous");
+    try {
+        store.Load(path);
+    } catch (const PlatformError& error) {
+        if (store.Count() != 1 || store.Get(0) != "previous") {
+            return {};
+        }
+        return error.what();
+    }
+    return {};
+}
+
+TEST_F(LoadErrors, NamesTheFileAndKeepsThePreviousLines) {
+    const struct {
+        const char* name;
+        std::function<std::string()> make;  // returns the path to load
+        std::string reason;
+    } rows[] = {
+        {"missing file", [&] { return path("missing.txt"); },
+         std::generic_category().message(ENOENT)},
+        {"folder", [&] { return dir_.string(); }, std::generic_category().message(EISDIR)},
+        {"named pipe",
+         [&] {
+             // Opening a pipe with no writer would block; it must be refused at once.
+             const std::string fifo = path("pipe");
+             EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+             return fifo;
+         },
+         ""},
+        {"missing folder on the way", [&] { return path("nowhere/quiz.txt"); },
+         std::generic_category().message(ENOENT)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string file = row.make();
+        const std::string message = failedLoadMessage(file);
+        ASSERT_FALSE(message.empty()) << "no error, or the previous lines were lost";
+        EXPECT_NE(message.find(file), std::string::npos) << message;
+        EXPECT_NE(message.find(row.reason), std::string::npos) << message;
+    }
+}
+
+TEST_F(LoadErrors, UnreadableFile) {
+    const std::string file = path("locked.txt");
+    std::ofstream(file) << "a\nb\nc\n";
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    if (::geteuid() != 0) {
+        const std::string message = failedLoadMessage(file);
+        ASSERT_FALSE(message.empty()) << "no error, or the previous lines were lost";
+        EXPECT_NE(message.find(file), std::string::npos) << message;
+        EXPECT_NE(message.find(std::generic_category().message(EACCES)), std::string::npos);
+        return;
+    }
+    // Permissions do not stop root, so the load runs in a child as an ordinary user.
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(77);
+        }
+        const std::string message = failedLoadMessage(file);
+        if (message.empty()) {
+            ::_exit(1);
+        }
+        const bool named =
+            message.find(file) != std::string::npos &&
+            message.find(std::generic_category().message(EACCES)) != std::string::npos;
+        ::_exit(named ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "cannot switch to an unprivileged user here";
+    }
+    EXPECT_NE(WEXITSTATUS(status), 1) << "no error, or the previous lines were lost";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the message does not name the file and the reason";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace sorvane
