@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace sorvane {
+
+// The proportional Japanese Gothic face every control uses: IPAPGothic when installed,
+// else another installed face that covers Japanese, else the application's font.
+QString gothicFamily();
+
+// A design font: the Gothic face, `pixels` high.
+QFont designFont(int pixels, bool bold = false, bool italic = false);
+
+}  // namespace sorvane

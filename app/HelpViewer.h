@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QTextBrowser>
+
+namespace sorvane {
+
+// The application's help file name: "Sorvane1.html" from start-up, "sorvane1.html"
+// once HELP has been asked for. Looked up ignoring case, so both name the same file.
+QString applicationHelpFile();
+void setApplicationHelpFile(const QString& name);
+
+// Finds `name`, ignoring case, in the current directory, then in `dataFolder` (empty:
+// no fallback). Empty when neither holds it.
+QString findHelpFile(const QString& name, const QString& dataFolder);
+
+// A small window of our own, owned by the main window and never modal, that shows the
+// help file from its beginning (its contents page).
+class HelpViewer : public QTextBrowser {
+    Q_OBJECT
+public:
+    HelpViewer(QWidget* owner, QString dataFolder);
+
+    // Shows `helpFile` at its contents page, or says which file could not be found,
+    // then brings the viewer to the front.
+    void showContents(const QString& helpFile);
+    // The file shown last; empty when it was not found.
+    QString shownFile() const { return shownFile_; }
+
+private:
+    QString dataFolder_;
+    QString shownFile_;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "run/Controls.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace sorvane {
+
+class CaptionPanel;
+class FeedbackPlayer;
+class HelpViewer;
+class MediaPlayer;
+class OpenDialog;
+class QuizRun;
+class TURLLabel;
+
+// The one window: builds every control, lets the run drive them through Controls, and
+// hands each control's event to the run's handler of the same name.
+class TForm1 : public QWidget, public Controls {
+    Q_OBJECT
+public:
+    using ErrorReporter = std::function<void(const QString& message)>;
+    using FileChooser = std::function<std::optional<QString>()>;
+
+    // An empty reporter shows errors in a message box titled "Sorvane"; an empty chooser
+    // runs OpenDialog1. `dataFolder` is where feedback sounds and help are looked for
+    // when the current directory lacks them (empty: nowhere else).
+    // Throws PlatformError when the question player cannot open "seikai.wav".
+    explicit TForm1(ErrorReporter reportError = {}, FileChooser chooseFile = {},
+                    QString dataFolder = {});
+    ~TForm1() override;
+
+    QuizRun& run() { return *run_; }
+    HelpViewer* helpViewer() const { return helpViewer_; }
+    bool popupEnabled() const { return popupEnabled_; }
+
+    // Controls, on the widgets.
+    std::string text(Control control) const override;
+    void setText(Control control, const std::string& text) override;
+    bool isVisible(Control control) const override;
+    void setVisible(Control control, bool visible) override;
+    bool isEnabled(Control control) const override;
+    void setEnabled(Control control, bool enabled) override;
+    void setFontColor(Control control, Color color) override;
+    void setFontSize(Control control, int points) override;
+    void setFocus(Control control) override;
+    void setModeChecked(bool checked) override;
+    void setPopupEnabled(bool enabled) override;
+    std::optional<std::string> runOpenDialog() override;
+    QuestionPlayer& mediaPlayer() override;
+
+    using QWidget::isEnabled;
+    using QWidget::isVisible;
+    using QWidget::setEnabled;
+    using QWidget::setFocus;
+    using QWidget::setVisible;
+
+    // The window's own handlers: help, the about panel, showing and closing.
+    void HELP1Click();
+    void Label3Click();
+    void website1Click();
+    void Label4Click();
+    void SpeedButton1Click();
+    void FormShow();
+    void FormClose();
+
+    // The controls, in the design's order.
+    QPushButton* BtHiraku = nullptr;
+    QFrame* Panel1 = nullptr;
+    QPushButton* BtKiku = nullptr;
+    QPushButton* BtNext = nullptr;
+    MediaPlayer* MediaPlayer1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLabel* Lmonsu = nullptr;
+    QLabel* LCount = nullptr;
+    QLabel* LSei = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QPlainTextEdit* Label1 = nullptr;
+    QPushButton* BitBtn4 = nullptr;
+    QPushButton* BtHint = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Random1 = nullptr;
+    QAction* HELP1 = nullptr;
+    QAction* MODE1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QAction* website1 = nullptr;
+    CaptionPanel* Panel2 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    TURLLabel* URLLabel1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QAction* number1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildDesign();
+    void buildAboutPanel();
+    void buildPopupMenu();
+    void buildTabOrder();
+    void wire();
+    void openQuestionPlayer();
+    // Runs one handler; an error it raises is reported and the event loop goes on.
+    void guarded(const std::function<void()>& handler);
+    void runHandler(void (QuizRun::*handler)());
+    void showHelp();
+    QWidget* widgetFor(Control control) const;
+
+    ErrorReporter reportError_;
+    FileChooser chooseFile_;
+    QString dataFolder_;
+    std::unique_ptr<OpenDialog> OpenDialog1;
+    std::unique_ptr<FeedbackPlayer> feedback_;
+    std::unique_ptr<QuizRun> run_;
+    HelpViewer* helpViewer_ = nullptr;
+    std::string memoText_;  // Label1's text as the run set it, CR LF line ends kept
+    bool popupEnabled_ = false;
+    bool closed_ = false;
+};
+
+// The colour a name stands for; the two system colours come from the application palette.
+QColor resolveColor(Color color);
+// Sets the font colour through the palette role the widget draws its text with.
+void applyFontColor(QWidget* widget, const QColor& color);
+
+// A label's size follows its caption and font. A label with a right edge set keeps that
+// edge; others keep their left edge.
+void fitLabel(QLabel* label);
+void setLabelRightEdge(QLabel* label, int rightEdge);
+
+}  // namespace sorvane

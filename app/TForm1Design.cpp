@@ -1,0 +1,340 @@
+// The window's design: every control with its parent, place, size, caption, font,
+// colour and first state, created in the design's order so that later controls lie
+// above earlier ones where they overlap.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVariant>
+
+#include "app/AppInfo.h"
+#include "app/CaptionPanel.h"
+#include "app/DesignFont.h"
+#include "app/TForm1.h"
+#include "controls/URLLabel.h"
+#include "sound/MediaPlayer.h"
+
+namespace sorvane {
+
+namespace {
+
+constexpr char kRightEdge[] = "sorvaneRightEdge";
+constexpr int kClientWidth = 469;
+constexpr int kClientHeight = 311;
+constexpr int kCounterRightEdge = 461;
+
+// Refits a label whenever its font changes (its caption goes through fitLabel itself).
+class LabelFitter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FontChange) {
+            if (auto* label = qobject_cast<QLabel*>(watched)) fitLabel(label);
+        }
+        return false;
+    }
+};
+
+// A label's click: the left button released over the label it was pressed on.
+class LabelClick : public QObject {
+public:
+    LabelClick(QLabel* label, std::function<void()> onClick)
+        : QObject(label), onClick_(std::move(onClick)) {
+        label->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            auto* label = static_cast<QLabel*>(watched);
+            if (mouse->button() == Qt::LeftButton &&
+                label->rect().contains(mouse->position().toPoint()))
+                onClick_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+template <class W>
+W* place(W* widget, const char* name, int x, int y, int width, int height) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(x, y, width, height);
+    return widget;
+}
+
+QLabel* makeLabel(QWidget* parent, QObject* fitter, const char* name, int x, int y,
+                  const QString& caption, const QFont& font, Color color) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(x, y);
+    label->setFont(font);
+    applyFontColor(label, resolveColor(color));
+    label->setText(caption);
+    label->setTextFormat(Qt::PlainText);
+    label->installEventFilter(fitter);
+    fitLabel(label);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, int x, int y, int width, int height,
+                        const QString& caption, const QFont& font, Color color) {
+    auto* button = place(new QPushButton(caption, parent), name, x, y, width, height);
+    button->setFont(font);
+    applyFontColor(button, resolveColor(color));
+    // Enter presses the focused button, as the learner expects from NEXT and the answers.
+    button->setAutoDefault(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QToolButton* makeSpeedButton(QWidget* parent, const char* name, int x, int y, int width, int height,
+                             const QString& caption, Color color) {
+    auto* button = place(new QToolButton(parent), name, x, y, width, height);
+    button->setText(caption);
+    button->setFont(designFont(13));
+    applyFontColor(button, resolveColor(color));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+// An enabled glyph and its greyed twin, each at 1x and 2x.
+QIcon glyph(const QString& name) {
+    QIcon icon;
+    for (const auto& [suffix, size] :
+         {std::pair{QString(), 16}, std::pair{QStringLiteral("@2x"), 32}}) {
+        icon.addFile(QStringLiteral(":/images/%1%2.png").arg(name, suffix), QSize(size, size),
+                     QIcon::Normal);
+        icon.addFile(QStringLiteral(":/images/%1-disabled%2.png").arg(name, suffix),
+                     QSize(size, size), QIcon::Disabled);
+    }
+    return icon;
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/images/icon-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+}  // namespace
+
+QColor resolveColor(Color color) {
+    switch (color) {
+        case Color::clWindowText:
+            return QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+        case Color::clBtnFace:
+            return QApplication::palette().color(QPalette::Active, QPalette::Button);
+        default:
+            return QColor::fromRgb(static_cast<QRgb>(color));
+    }
+}
+
+void applyFontColor(QWidget* widget, const QColor& color) {
+    QPalette::ColorRole role = QPalette::WindowText;
+    if (qobject_cast<QAbstractButton*>(widget))
+        role = QPalette::ButtonText;
+    else if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget))
+        role = QPalette::Text;
+    QPalette palette = widget->palette();
+    // Disabled controls keep the style's greyed text.
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+    widget->setPalette(palette);
+}
+
+void setLabelRightEdge(QLabel* label, int rightEdge) {
+    label->setProperty(kRightEdge, rightEdge);
+    fitLabel(label);
+}
+
+void fitLabel(QLabel* label) {
+    label->resize(label->sizeHint());
+    const QVariant rightEdge = label->property(kRightEdge);
+    if (rightEdge.isValid()) label->move(rightEdge.toInt() - label->width(), label->y());
+}
+
+void TForm1::buildDesign() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral(" Quenvale"));
+    setWindowIcon(programIcon());
+    setFont(designFont(13));
+    // The border cannot be dragged; see changeEvent for maximising.
+    setMinimumSize(kClientWidth, kClientHeight);
+    setMaximumSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto* fitter = new LabelFitter(this);
+    const QFont bold15 = designFont(15, true);
+    Label2 = makeLabel(this, fitter, "Label2", 377, 136, QStringLiteral(" o x "),
+                       designFont(21, true), Color::clMaroon);
+    Lmonsu = makeLabel(this, fitter, "Lmonsu", 398, 83, QString::fromUtf8("  全   問"), bold15,
+                       Color::clGreen);
+    LCount = makeLabel(this, fitter, "LCount", 398, 51, QString::fromUtf8("  第   問"), bold15,
+                       Color::clGreen);
+    LSei = makeLabel(this, fitter, "LSei", 400, 18, QString::fromUtf8("正解  数"), bold15,
+                     Color::clGreen);
+    for (QLabel* counter : {Lmonsu, LCount, LSei}) {
+        counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setLabelRightEdge(counter, kCounterRightEdge);
+    }
+    Label3 = makeLabel(this, fitter, "Label3", 240, 281, QStringLiteral("HELP"),
+                       designFont(16, true), Color::clGreen);
+    Label4 = makeLabel(this, fitter, "Label4", 304, 280, QStringLiteral("web"),
+                       designFont(16, true), Color::clGreen);
+    for (QLabel* link : {Label3, Label4}) link->setCursor(Qt::PointingHandCursor);
+
+    SpeedButton2 = makeSpeedButton(this, "SpeedButton2", 431, 109, 30, 22, QStringLiteral("num"),
+                                   Color::clTeal);
+    SpeedButton2->hide();
+
+    BtHiraku = makeButton(this, "BtHiraku", 119, 274, 97, 29, QStringLiteral("  OPEN"), bold15,
+                          Color::clNavy);
+    BtHiraku->setIcon(glyph(QStringLiteral("open")));
+    BtHiraku->setFocusPolicy(Qt::ClickFocus);
+
+    Panel1 = place(new QFrame(this), "Panel1", 8, 9, 353, 168);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+
+    Label1 = place(new QPlainTextEdit(Panel1), "Label1", 9, 8, 334, 149);
+    Label1->setReadOnly(true);
+    Label1->setFrameShape(QFrame::NoFrame);
+    Label1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Label1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Label1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Label1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Label1->setTabChangesFocus(true);
+    // A right click on the memo is a right click on the window (its pop-up menu).
+    Label1->setContextMenuPolicy(Qt::NoContextMenu);
+    Label1->setFont(designFont(19, true));
+    {
+        QPalette palette = Label1->palette();
+        palette.setColor(QPalette::Base, resolveColor(Color::clBtnFace));
+        Label1->setPalette(palette);
+    }
+    applyFontColor(Label1, resolveColor(Color::clMaroon));
+    setText(Control::Label1, " \r\n         Sorvane\r\n                    ver. 1.02\r\n");
+
+    MediaPlayer1 = new MediaPlayer(Panel1);
+    MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+
+    const QFont bold13 = designFont(13, true);
+    BtKiku = makeButton(this, "BtKiku", 365, 214, 97, 29, QStringLiteral("LISTEN"), bold13,
+                        Color::clWindowText);
+    BtKiku->setIcon(glyph(QStringLiteral("listen")));
+    BtKiku->setEnabled(false);
+    BtNext = makeButton(this, "BtNext", 365, 184, 97, 29, QStringLiteral("  NEXT"), bold13,
+                        Color::clWindowText);
+    BtNext->setIcon(glyph(QStringLiteral("next")));
+    BtNext->setEnabled(false);
+
+    const QFont bold19 = designFont(19, true);
+    BitBtn1 = makeButton(this, "BitBtn1", 7, 184, 354, 39, QStringLiteral("1"), bold19,
+                         Color::clWindowText);
+    BitBtn2 = makeButton(this, "BitBtn2", 7, 227, 354, 39, QStringLiteral("2"), bold19,
+                         Color::clWindowText);
+
+    Edit1 = place(new QLineEdit(this), "Edit1", 7, 205, 354, 27);
+    Edit1->setFont(bold19);
+    applyFontColor(Edit1, resolveColor(Color::clWindowText));
+    Edit1->hide();
+
+    BitBtn3 = makeButton(this, "BitBtn3", 8, 274, 97, 29, QStringLiteral("Close(&C)"), bold15,
+                         Color::clNavy);
+    BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn3->setFocusPolicy(Qt::ClickFocus);
+
+    BitBtn4 = makeButton(this, "BitBtn4", 365, 274, 97, 29, QStringLiteral("SHOW ANS"), bold13,
+                         Color::clWindowText);
+    BitBtn4->setEnabled(false);
+    BtHint = makeButton(this, "BtHint", 365, 244, 97, 29, QStringLiteral("SHOW HINT"), bold13,
+                        Color::clTeal);
+    BtHint->setEnabled(false);
+
+    buildAboutPanel();
+
+    Edit2 = place(new QLineEdit(this), "Edit2", 384, 109, 31, 21);
+    Edit2->hide();
+
+    for (QPushButton* button : {BtHiraku, BtKiku, BtNext}) button->setIconSize(QSize(16, 16));
+
+    buildPopupMenu();
+    buildTabOrder();
+
+    new LabelClick(Label3, [this] { guarded([this] { Label3Click(); }); });
+    new LabelClick(Label4, [this] { guarded([this] { Label4Click(); }); });
+}
+
+void TForm1::buildAboutPanel() {
+    Panel2 = place(new CaptionPanel(this), "Panel2", 79, 144, 283, 121);
+    // Raised outer and inner bevels, one pixel each.
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel2->setLineWidth(2);
+    Panel2->setFont(designFont(16));
+    applyFontColor(Panel2, resolveColor(Color::clGreen));
+    Panel2->setAutoFillBackground(true);
+    Panel2->setCaption(QStringLiteral("Sorvane ver.1.02"));
+
+    SpeedButton1 = makeSpeedButton(Panel2, "SpeedButton1", 110, 80, 60, 25, QStringLiteral("close"),
+                                   Color::clPurple);
+
+    auto* fitter = findChild<LabelFitter*>(QString(), Qt::FindDirectChildrenOnly);
+    URLLabel1 = new TURLLabel(Panel2);
+    URLLabel1->setObjectName(QStringLiteral("URLLabel1"));
+    URLLabel1->move(7, 33);
+    URLLabel1->setFont(designFont(15));
+    applyFontColor(URLLabel1, resolveColor(Color::clNavy));
+    URLLabel1->setExecutable(true);
+    URLLabel1->setText(AppInfo::webAddress());
+    URLLabel1->installEventFilter(fitter);
+    fitLabel(URLLabel1);
+
+    Label5 = makeLabel(Panel2, fitter, "Label5", 55, 11, QStringLiteral("Quenvale Free Soft  "),
+                       designFont(15, true, true), Color::clMaroon);
+    Panel2->hide();
+}
+
+void TForm1::buildPopupMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const char* name, const char* caption) {
+        QAction* action = PopupMenu1->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    Random1 = item("Random1", "RANDOM");
+    HELP1 = item("HELP1", "HELP");
+    MODE1 = item("MODE1", "MODE");
+    MODE1->setCheckable(true);
+    website1 = item("website1", "web site");
+    number1 = item("number1", "number");
+}
+
+void TForm1::buildTabOrder() {
+    // Panel1's turn is its memo; Panel2 holds nothing that takes the focus.
+    QWidget* const order[] = {BtKiku, BitBtn1, BitBtn2,  Edit1,  BtHint, BitBtn4,
+                              BtNext, BitBtn3, BtHiraku, Label1, Edit2};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+}  // namespace sorvane
