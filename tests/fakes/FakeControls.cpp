@@ -57,6 +57,7 @@ std::string FakeControls::text(Control control) const { return state(control).te
 
 void FakeControls::setText(Control control, const std::string& text) {
     State& s = at(control);
+    ++s.writes;
     if (s.text == text) {
         return;
     }

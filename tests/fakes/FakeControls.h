@@ -26,6 +26,7 @@ public:
         bool enabled = true;
         Color color = Color::clWindowText;
         std::optional<int> fontSize;  // nothing: the design font
+        int writes = 0;
     };
 
     static constexpr std::string_view kBanner =
@@ -53,10 +54,13 @@ public:
     const State& state(Control control) const;
     Color color(Control control) const { return state(control).color; }
     std::optional<int> fontSize(Control control) const { return state(control).fontSize; }
+    // How many times the run set this control's text (changed or not).
+    int textWrites(Control control) const { return state(control).writes; }
     Control focus() const { return focus_; }
     bool modeChecked() const { return modeChecked_; }
     bool popupEnabled() const { return popupEnabled_; }
     FakePlayer& player() { return player_; }
+    const FakePlayer& player() const { return player_; }
 
     // The open dialog's answers, in order: a path, or nothing for Cancel. With no answer
     // left the dialog is cancelled.
