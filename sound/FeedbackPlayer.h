@@ -5,6 +5,9 @@
 
 #include "run/Sound.h"
 
+class QMediaPlayer;
+class QAudioOutput;
+
 namespace sorvane {
 
 // Plays "seikai.wav" / "gotou.wav" to its end, letting the window repaint but handling
@@ -15,6 +18,18 @@ class FeedbackPlayer : public QObject, public FeedbackSound {
 public:
     explicit FeedbackPlayer(QString dataFolder, QObject* parent = nullptr);
     void play(const std::string& fileName) override;
+
+signals:
+    // A sound has loaded and is about to play (`file` is the path used); not sent for
+    // a missing or unplayable file.
+    void started(const QString& file);
+
+private:
+    QString dataFolder_;
+    // Created on the first sound and kept, so later sounds start without set-up.
+    QMediaPlayer* player_ = nullptr;
+    QAudioOutput* output_ = nullptr;
+    bool busy_ = false;
 };
 
 // The file to use for a bare sound name: in the current directory if it is there,

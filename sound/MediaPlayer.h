@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
+
 #include "run/Sound.h"
 
 class QMediaPlayer;
@@ -32,7 +34,10 @@ public:
     qint64 position() const;
 
 private:
-    // implementation owned by the sound layer
+    QMediaPlayer* player_;
+    QAudioOutput* output_;
+    std::string fileName_;
+    bool open_ = false;
 };
 
 }  // namespace sorvane

@@ -1,0 +1,118 @@
+#include "sound/FeedbackPlayer.h"
+
+#include <QAudioOutput>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QTimer>
+
+#include "sound/MediaBackend.h"
+#include "sound/MediaLoad.h"
+
+namespace sorvane {
+
+namespace {
+
+constexpr int kLoadBoundMs = 5000;
+// Added to the sound's length: the device may start a little late.
+constexpr int kEndMarginMs = 2000;
+// Used until the media layer knows the length (some compressed files learn it while
+// playing).
+constexpr int kUnknownLengthBoundMs = 10000;
+
+bool isFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+}  // namespace
+
+QString findSoundFile(const QString& name, const QString& dataFolder) {
+    if (name.isEmpty()) {
+        return {};
+    }
+    // Looked up afresh every time: the current directory changes with each quiz, and
+    // the quiz author's own sounds beside the quiz win over the shipped ones.
+    if (isFile(name)) {
+        return QFileInfo(name).absoluteFilePath();
+    }
+    if (!dataFolder.isEmpty()) {
+        const QString shipped = QDir(dataFolder).filePath(name);
+        if (isFile(shipped)) {
+            return QFileInfo(shipped).absoluteFilePath();
+        }
+    }
+    return {};
+}
+
+FeedbackPlayer::FeedbackPlayer(QString dataFolder, QObject* parent)
+    : QObject(parent), dataFolder_(std::move(dataFolder)) {}
+
+void FeedbackPlayer::play(const std::string& fileName) {
+    // Non-input events still run while we wait; a sound asked for from one of them
+    // would nest inside this one, so it is skipped.
+    if (busy_) {
+        return;
+    }
+    const QString path = findSoundFile(QString::fromStdString(fileName), dataFolder_);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (player_ == nullptr) {
+        selectMediaBackend();
+        player_ = new QMediaPlayer(this);
+        output_ = new QAudioOutput(this);
+        player_->setAudioOutput(output_);
+    }
+    busy_ = true;
+    const MediaLoad load = loadMedia(*player_, QUrl::fromLocalFile(path), kLoadBoundMs);
+    if (!load.loaded) {
+        busy_ = false;
+        return;
+    }
+    emit started(path);
+
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QElapsedTimer sincePlay;
+    const auto boundFor = [&](qint64 durationMs) {
+        const qint64 total = durationMs > 0 ? durationMs + kEndMarginMs : kUnknownLengthBoundMs;
+        return static_cast<int>(qMax<qint64>(0, total - sincePlay.elapsed()));
+    };
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(player_, &QMediaPlayer::durationChanged, &loop,
+                     [&](qint64 durationMs) { bound.start(boundFor(durationMs)); });
+    QObject::connect(player_, &QMediaPlayer::playbackStateChanged, &loop,
+                     [&](QMediaPlayer::PlaybackState state) {
+                         if (state == QMediaPlayer::StoppedState) {
+                             loop.quit();
+                         }
+                     });
+    QObject::connect(
+        player_, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) {
+                loop.quit();
+            }
+        });
+    QObject::connect(player_, &QMediaPlayer::errorOccurred, &loop, [&](QMediaPlayer::Error error) {
+        if (error != QMediaPlayer::NoError) {
+            loop.quit();
+        }
+    });
+
+    sincePlay.start();
+    bound.start(boundFor(player_->duration()));
+    player_->play();
+    // Input that arrives meanwhile stays queued and is handled after the sound.
+    if (player_->playbackState() == QMediaPlayer::PlayingState) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    player_->stop();
+    player_->setSource(QUrl());
+    busy_ = false;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,86 @@
+#include "sound/MediaLoad.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QTimer>
+
+namespace sorvane {
+
+namespace {
+
+bool settled(QMediaPlayer::MediaStatus status) {
+    return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::InvalidMedia;
+}
+
+}  // namespace
+
+QUrl localFileUrl(const QString& name) {
+    return QUrl::fromLocalFile(QFileInfo(name).absoluteFilePath());
+}
+
+MediaLoad loadMedia(QMediaPlayer& player, const QUrl& url, int boundMs) {
+    // A stopped player announces its old source as loaded again, so the old source
+    // must be gone before we start listening.
+    player.stop();
+    player.setSource(QUrl());
+
+    QEventLoop loop;
+    QString firstError;
+    bool failed = false;
+    bool timedOut = false;
+    // GStreamer follows its precise error with a vaguer one about the state change;
+    // the first one is what a person needs to read.
+    QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop,
+                     [&](QMediaPlayer::Error error, const QString& text) {
+                         if (error == QMediaPlayer::NoError) {
+                             return;
+                         }
+                         if (!failed) {
+                             firstError = text;
+                         }
+                         failed = true;
+                         loop.quit();
+                     });
+    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop,
+                     [&](QMediaPlayer::MediaStatus status) {
+                         if (settled(status)) {
+                             loop.quit();
+                         }
+                     });
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+
+    player.setSource(url);
+    if (!failed && !settled(player.mediaStatus())) {
+        bound.start(boundMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    MediaLoad result;
+    if (failed || player.mediaStatus() == QMediaPlayer::InvalidMedia) {
+        result.error = !firstError.isEmpty()             ? firstError
+                       : !player.errorString().isEmpty() ? player.errorString()
+                                                         : QStringLiteral("形式を認識できません。");
+    } else if (player.mediaStatus() == QMediaPlayer::LoadedMedia) {
+        if (player.hasAudio()) {
+            result.loaded = true;
+            return result;
+        }
+        result.error = QStringLiteral("音声が含まれていません。");
+    } else if (timedOut) {
+        result.error =
+            QStringLiteral("%1 秒待っても読み込みが終わりませんでした。").arg(boundMs / 1000.0);
+    } else {
+        result.error = QStringLiteral("読み込みが終わりませんでした。");
+    }
+    player.stop();
+    player.setSource(QUrl());
+    return result;
+}
+
+}  // namespace sorvane
