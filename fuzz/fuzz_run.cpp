@@ -1,0 +1,208 @@
+// An arbitrary quiz file, then an arbitrary sequence of what a learner can do with the
+// window (only controls that are visible and enabled; menu items only once the menu
+// opens), against the fake window. After every step the run must still be coherent.
+//
+// Input: two bytes of quiz length, the quiz file, then one byte per action (some
+// actions take a few more bytes as typed text).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "quiz/PlatformError.h"
+#include "run/QuizRun.h"
+#include "tests/fakes/FakeControls.h"
+#include "tests/fakes/FakeSound.h"
+#include "tests/fakes/QuizFolder.h"
+
+namespace {
+
+using sorvane::Control;
+using sorvane::fakes::FakeControls;
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+// Reads the fuzzer's bytes front to back; zeros once they run out.
+class Bytes {
+public:
+    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool empty() const { return pos_ >= size_; }
+    uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
+    std::string take(size_t n) {
+        n = std::min(n, size_ - std::min(pos_, size_));
+        std::string s(reinterpret_cast<const char*>(data_ + pos_), n);
+        pos_ += n;
+        return s;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+std::string counter(std::string_view prefix, int number, std::string_view suffix) {
+    return std::string(prefix) + std::to_string(number) + std::string(suffix);
+}
+
+struct Checker {
+    const sorvane::QuizRun& run;
+    const FakeControls& window;
+    bool opened = false;
+    bool ended = false;  // a run ended and no question has been shown since
+    int lcountWrites = 0;
+
+    void afterStep() {
+        check(run.CorrectCount >= 0, "CorrectCount never negative");
+        check(run.QuestionNumber >= 0, "QuestionNumber never negative");
+        check(run.QuestionTotal >= 0, "QuestionTotal never negative");
+        check(run.ModeFlag.empty() || run.ModeFlag == "1", "ModeFlag is \"1\" or empty");
+        check(window.modeChecked() == (run.ModeFlag == "1"), "MODE1's check follows ModeFlag");
+        if (!opened) {
+            return;
+        }
+        const int count = run.Lines.Count();
+        check(count >= 3, "an open quiz has its header");
+        check(run.QuestionTotal == count / 3 - 1, "QuestionTotal follows the line count");
+        // ShowQuestion reads Position+2 and Position+3; NEXT and LISTEN Position+1.
+        check(run.Position >= -1 && run.Position + 3 < count, "Position inside the store");
+
+        const bool buttons1 = window.state(Control::BitBtn1).visible;
+        const bool buttons2 = window.state(Control::BitBtn2).visible;
+        const bool typing = window.state(Control::Edit1).visible;
+        check(buttons1 == buttons2, "both answer buttons shown or both hidden");
+        check(!(buttons1 && typing), "never both answer modes at once");
+
+        check(window.text(Control::Lmonsu) == counter("  全 ", run.QuestionTotal, " 問"),
+              "Lmonsu shows QuestionTotal");
+
+        const int writes = window.textWrites(Control::LCount);
+        const bool showed = writes != lcountWrites;
+        lcountWrites = writes;
+        const std::string memo = run.memo().text();
+        if (run.Position == -1 && window.text(Control::Label2) == "ooo" &&
+            memo.starts_with("終了  正解率 ")) {
+            ended = true;
+        } else if (showed) {
+            ended = false;
+        }
+        if (!ended) {
+            check(window.text(Control::LCount) == counter("  第 ", run.QuestionNumber, " 問"),
+                  "LCount shows QuestionNumber");
+            check(window.text(Control::LSei) == counter("正解 ", run.CorrectCount, " 問"),
+                  "LSei shows CorrectCount");
+        }
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::filesystem::path home = std::filesystem::current_path();
+    std::srand(1);
+    Bytes in(data, size);
+    const size_t quizLength =
+        static_cast<size_t>(in.next()) | (static_cast<size_t>(in.next()) << 8);
+    const std::string quiz = in.take(quizLength);
+
+    sorvane::fakes::QuizFolder folder;
+    const std::string quizPath = folder.writeBytes("quiz.txt", quiz);
+    const std::string missingPath = (folder.path() / "missing.txt").string();
+
+    FakeControls window;
+    sorvane::fakes::FakeFeedback feedback;
+    sorvane::QuizRun run(window, feedback);
+    window.attach(&run);
+    feedback.watch(&window);
+    window.player().failToOpen("broken.wav", "cannot open");
+    run.FormCreate();
+
+    Checker checker{run, window};
+    checker.afterStep();
+    while (!in.empty()) {
+        const uint8_t action = in.next();
+        try {
+            switch (action % 16) {
+                case 0:
+                case 1: {  // OPEN: the quiz, a missing file, or cancel
+                    const uint8_t which = in.next() % 3;
+                    if (which == 0) {
+                        window.queueDialogAnswer(quizPath);
+                    } else if (which == 1) {
+                        window.queueDialogAnswer(missingPath);
+                    } else {
+                        window.queueDialogAnswer(std::nullopt);
+                    }
+                    window.press(Control::BtHiraku);
+                    break;
+                }
+                case 2:
+                case 3:
+                    window.press(Control::BtNext);
+                    break;
+                case 4:
+                    window.press(Control::BtKiku);
+                    break;
+                case 5:
+                    window.press(Control::BitBtn1);
+                    break;
+                case 6:
+                    window.press(Control::BitBtn2);
+                    break;
+                case 7:  // type the answer so far, byte by byte: each prefix is a change
+                    if (window.state(Control::Edit1).visible) {
+                        const std::string answer = run.Answer;
+                        const size_t upTo = std::min<size_t>(answer.size(), in.next());
+                        for (size_t n = 1; n <= upTo && window.state(Control::Edit1).visible; ++n) {
+                            window.type(answer.substr(0, n));
+                        }
+                    }
+                    break;
+                case 8:
+                    window.type(in.take(in.next() % 8));
+                    break;
+                case 9:
+                    window.press(Control::BitBtn4);
+                    break;
+                case 10:
+                    window.press(Control::BtHint);
+                    break;
+                case 11:
+                    window.choose(FakeControls::MenuItem::Random1);
+                    break;
+                case 12:
+                    window.choose(FakeControls::MenuItem::MODE1);
+                    break;
+                case 13:
+                    window.choose(FakeControls::MenuItem::number1);
+                    break;
+                case 14:  // type into the number box, then press "num"
+                    if (window.state(Control::Edit2).visible) {
+                        window.setText(Control::Edit2, in.take(in.next() % 6));
+                    }
+                    window.press(Control::SpeedButton2);
+                    break;
+                default:  // a sound that cannot be opened beside the quiz
+                    window.player().failToOpen(run.SoundFileName, "gone");
+                    break;
+            }
+        } catch (const sorvane::PlatformError&) {
+            // Shown in the error box by the window; the run goes on.
+        }
+        // The menu opens from the first successful OPEN on.
+        checker.opened = checker.opened || window.popupEnabled();
+        checker.afterStep();
+    }
+    run.FormClose();
+    std::filesystem::current_path(home);
+    return 0;
+}
