@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -103,11 +102,29 @@ void LineStore::Load(const std::string& path) {
     std::string bytes = readWholeFile(path);
     const std::string_view text = textBeforeNul(bytes);
 
+    // Fresh memory is costly on large files, so the index and the decoded text are
+    // sized exactly in a first pass and written once in a second.
     LineStore loaded;
-    if (detectQuizEncoding(text) == QuizEncoding::Utf8) {
+    const bool utf8 = detectQuizEncoding(text) == QuizEncoding::Utf8;
+    const std::size_t skip = utf8 && startsWithUtf8Bom(text) ? 3 : 0;
+    const std::string_view body = text.substr(skip);
+    const char* const raw = body.data();
+    std::size_t lineCount = 0;
+    std::size_t decodedTotal = 0;
+    forEachLine(body, [&](std::size_t offset, std::size_t length) {
+        ++lineCount;
+        if (!utf8) {
+            decodedTotal += shiftjis::decodedSize(raw + offset, raw + offset + length);
+        }
+    });
+    if (lineCount > static_cast<std::size_t>(INT_MAX)) {
+        failToRead(path, "行が多すぎます");
+    }
+    loaded.spans_.reserve(lineCount);
+
+    if (utf8) {
         // The read buffer becomes the store's text; only the index is new.
-        const std::size_t skip = startsWithUtf8Bom(text) ? 3 : 0;
-        forEachLine(text.substr(skip), [&loaded, skip](std::size_t offset, std::size_t length) {
+        forEachLine(body, [&loaded, skip](std::size_t offset, std::size_t length) {
             loaded.spans_.push_back(Span{offset + skip, length});
         });
         bytes.resize(text.size());
@@ -115,20 +132,15 @@ void LineStore::Load(const std::string& path) {
     } else {
         // Lines are cut on the raw bytes, then each is decoded on its own, so a lead
         // byte at a line's end never swallows the line end.
-        const char* const raw = text.data();
-        const std::size_t bound = shiftjis::decodedSizeBound(raw, raw + text.size());
-        const std::unique_ptr<char[]> decoded(new char[bound]);
-        char* out = decoded.get();
-        forEachLine(text, [&](std::size_t offset, std::size_t length) {
-            const auto start = static_cast<std::uint64_t>(out - decoded.get());
+        loaded.text_.resize(decodedTotal + shiftjis::kWriteSlack);
+        char* const first = loaded.text_.data();
+        char* out = first;
+        forEachLine(body, [&](std::size_t offset, std::size_t length) {
+            const auto start = static_cast<std::uint64_t>(out - first);
             out = shiftjis::decode(raw + offset, raw + offset + length, out);
-            loaded.spans_.push_back(
-                Span{start, static_cast<std::uint64_t>(out - decoded.get()) - start});
+            loaded.spans_.push_back(Span{start, static_cast<std::uint64_t>(out - first) - start});
         });
-        loaded.text_.assign(decoded.get(), static_cast<std::size_t>(out - decoded.get()));
-    }
-    if (loaded.spans_.size() > static_cast<std::size_t>(INT_MAX)) {
-        failToRead(path, "行が多すぎます");
+        loaded.text_.resize(decodedTotal);
     }
     swap(loaded);
 }

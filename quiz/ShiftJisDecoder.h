@@ -8,8 +8,13 @@ namespace sorvane::shiftjis {
 // three, and every pair at most three.
 std::size_t decodedSizeBound(const char* p, const char* end);
 
-// Decodes [p, end) into `out`, which must hold decodedSizeBound(p, end) bytes, and
-// returns the end of what was written.
+// Exact number of UTF-8 bytes [p, end) decodes to. decode() may write up to kWriteSlack
+// bytes past that, so a buffer needs this many more.
+std::size_t decodedSize(const char* p, const char* end);
+inline constexpr std::size_t kWriteSlack = 2;
+
+// Decodes [p, end) into `out`, which must hold decodedSizeBound(p, end) bytes, or
+// decodedSize(p, end) + kWriteSlack, and returns the end of what was written.
 char* decode(const char* p, const char* end, char* out);
 
 }  // namespace sorvane::shiftjis

@@ -116,18 +116,21 @@ QuizEncoding detectQuizEncoding(std::string_view text) {
 namespace shiftjis {
 
 std::size_t decodedSizeBound(const char* p, const char* end) {
-    constexpr std::size_t kWriteSlack = 2;  // a two-byte character is written as three
     return static_cast<std::size_t>(end - p) + 2 * bytescan::countHighBytes(p, end) + kWriteSlack;
 }
 
-char* decode(const char* p, const char* end, char* out) {
+namespace {
+
+// Steps through code page 932 text: onAscii(p, n) for each run of ASCII bytes,
+// onCharacter(packed) for every other character.
+template <typename OnAscii, typename OnCharacter>
+void walk(const char* p, const char* end, OnAscii&& onAscii, OnCharacter&& onCharacter) {
     const Tables& t = tables();
     while (p != end) {
         const auto c = static_cast<unsigned char>(*p);
         if (c < 0x80) {
             const std::size_t run = bytescan::asciiPrefix(p, end);
-            std::memcpy(out, p, run);
-            out += run;
+            onAscii(p, run);
             p += run;
             continue;
         }
@@ -145,11 +148,34 @@ char* decode(const char* p, const char* end, char* out) {
         } else {
             p += 1;
         }
-        out[0] = static_cast<char>(e & 0xFF);
-        out[1] = static_cast<char>((e >> 8) & 0xFF);
-        out[2] = static_cast<char>((e >> 16) & 0xFF);
-        out += e >> 24;
+        onCharacter(e);
     }
+}
+
+}  // namespace
+
+std::size_t decodedSize(const char* p, const char* end) {
+    std::size_t size = 0;
+    walk(
+        p, end, [&size](const char*, std::size_t run) { size += run; },
+        [&size](Packed e) { size += e >> 24; });
+    return size;
+}
+
+char* decode(const char* p, const char* end, char* out) {
+    walk(
+        p, end,
+        [&out](const char* ascii, std::size_t run) {
+            std::memcpy(out, ascii, run);
+            out += run;
+        },
+        [&out](Packed e) {
+            // Always three bytes written, the length decides how far to move on.
+            out[0] = static_cast<char>(e & 0xFF);
+            out[1] = static_cast<char>((e >> 8) & 0xFF);
+            out[2] = static_cast<char>((e >> 16) & 0xFF);
+            out += e >> 24;
+        });
     return out;
 }
 
