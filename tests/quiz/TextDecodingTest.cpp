@@ -1,5 +1,7 @@
 #include "quiz/TextDecoding.h"
 
+#include "quiz/ShiftJisDecoder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,6 +114,9 @@ TEST(DecodeShiftJis, Table) {
     for (const SjisRow& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(decodeShiftJis(row.bytes), row.utf8);
+        // Loading sizes its buffer with this before decoding into it.
+        const char* bytes = row.bytes.data();
+        EXPECT_EQ(shiftjis::decodedSize(bytes, bytes + row.bytes.size()), row.utf8.size());
     }
 }
 
