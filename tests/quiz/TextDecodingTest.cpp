@@ -86,7 +86,10 @@ TEST(DecodeShiftJis, Table) {
         {"kanji whose second byte is 0x5C", "\x95\x5C\x83\x5C\x94\x5C", "表ソ能"},
         {"kanji whose second byte is 0x7C", "\x83\x7C", "ポ"},
         {"second byte that is also a lead value", "\x88\x9F", "亜"},
-        {"Greek and Cyrillic, two bytes in UTF-8", "\x83\xBF\x84\x40a", "αАa"},
+        {"Greek and Cyrillic, two bytes in UTF-8",
+         "\x83\xBF\x84\x40"
+         "a",
+         "αАa"},
         {"ideographic space", "\x81\x40", "　"},
         {"wave dash as Windows writes it", "\x81\x60", "～"},
         {"full-width reverse solidus", "\x81\x5F", "＼"},
