@@ -1,6 +1,5 @@
 #include "sound/FeedbackPlayer.h"
 
-#include <QAudioOutput>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -8,8 +7,7 @@
 #include <QMediaPlayer>
 #include <QTimer>
 
-#include "sound/MediaBackend.h"
-#include "sound/MediaLoad.h"
+#include "sound/MediaChannel.h"
 
 namespace sorvane {
 
@@ -60,20 +58,18 @@ void FeedbackPlayer::play(const std::string& fileName) {
     if (path.isEmpty()) {
         return;
     }
-    if (player_ == nullptr) {
-        selectMediaBackend();
-        player_ = new QMediaPlayer(this);
-        output_ = new QAudioOutput(this);
-        player_->setAudioOutput(output_);
+    if (channel_ == nullptr) {
+        channel_ = new MediaChannel(this);
     }
     busy_ = true;
-    const MediaLoad load = loadMedia(*player_, QUrl::fromLocalFile(path), kLoadBoundMs);
+    const MediaLoad load = channel_->load(QUrl::fromLocalFile(path), kLoadBoundMs);
     if (!load.loaded) {
         busy_ = false;
         return;
     }
     emit started(path);
 
+    QMediaPlayer* player = &channel_->player();
     QEventLoop loop;
     QTimer bound;
     bound.setSingleShot(true);
@@ -83,35 +79,34 @@ void FeedbackPlayer::play(const std::string& fileName) {
         return static_cast<int>(qMax<qint64>(0, total - sincePlay.elapsed()));
     };
     QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(player_, &QMediaPlayer::durationChanged, &loop,
+    QObject::connect(player, &QMediaPlayer::durationChanged, &loop,
                      [&](qint64 durationMs) { bound.start(boundFor(durationMs)); });
-    QObject::connect(player_, &QMediaPlayer::playbackStateChanged, &loop,
+    QObject::connect(player, &QMediaPlayer::playbackStateChanged, &loop,
                      [&](QMediaPlayer::PlaybackState state) {
                          if (state == QMediaPlayer::StoppedState) {
                              loop.quit();
                          }
                      });
     QObject::connect(
-        player_, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
+        player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
             if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) {
                 loop.quit();
             }
         });
-    QObject::connect(player_, &QMediaPlayer::errorOccurred, &loop, [&](QMediaPlayer::Error error) {
+    QObject::connect(player, &QMediaPlayer::errorOccurred, &loop, [&](QMediaPlayer::Error error) {
         if (error != QMediaPlayer::NoError) {
             loop.quit();
         }
     });
 
     sincePlay.start();
-    bound.start(boundFor(player_->duration()));
-    player_->play();
+    bound.start(boundFor(player->duration()));
+    player->play();
     // Input that arrives meanwhile stays queued and is handled after the sound.
-    if (player_->playbackState() == QMediaPlayer::PlayingState) {
+    if (player->playbackState() == QMediaPlayer::PlayingState) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    player_->stop();
-    player_->setSource(QUrl());
+    channel_->clear();
     busy_ = false;
 }
 

@@ -5,10 +5,9 @@
 
 #include "run/Sound.h"
 
-class QMediaPlayer;
-class QAudioOutput;
-
 namespace sorvane {
+
+class MediaChannel;
 
 // Plays "seikai.wav" / "gotou.wav" to its end, letting the window repaint but handling
 // no user input meanwhile. Files are looked up in the current directory first, then in
@@ -27,8 +26,7 @@ signals:
 private:
     QString dataFolder_;
     // Created on the first sound and kept, so later sounds start without set-up.
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* output_ = nullptr;
+    MediaChannel* channel_ = nullptr;
     bool busy_ = false;
 };
 

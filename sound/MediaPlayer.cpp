@@ -1,11 +1,9 @@
 #include "sound/MediaPlayer.h"
 
-#include <QAudioOutput>
 #include <QMediaPlayer>
 
 #include "quiz/PlatformError.h"
-#include "sound/MediaBackend.h"
-#include "sound/MediaLoad.h"
+#include "sound/MediaChannel.h"
 
 namespace sorvane {
 
@@ -23,13 +21,7 @@ std::string openError(const std::string& fileName, const QString& reason) {
 
 }  // namespace
 
-MediaPlayer::MediaPlayer(QObject* parent)
-    : QObject(parent),
-      // Only has an effect if no media object exists yet; main() calls it first anyway.
-      player_((selectMediaBackend(), new QMediaPlayer(this))),
-      output_(new QAudioOutput(this)) {
-    player_->setAudioOutput(output_);
-}
+MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), channel_(new MediaChannel(this)) {}
 
 MediaPlayer::~MediaPlayer() { Close(); }
 
@@ -46,7 +38,7 @@ void MediaPlayer::Open() {
         throw PlatformError(openError(fileName_, QStringLiteral("ファイル名がありません。")));
     }
     const MediaLoad load =
-        loadMedia(*player_, localFileUrl(QString::fromStdString(fileName_)), kOpenBoundMs);
+        channel_->load(localFileUrl(QString::fromStdString(fileName_)), kOpenBoundMs);
     if (!load.loaded) {
         throw PlatformError(openError(fileName_, load.error));
     }
@@ -55,22 +47,21 @@ void MediaPlayer::Open() {
 
 void MediaPlayer::Play() {
     if (open_) {
-        player_->play();
+        channel_->player().play();
     }
 }
 
 void MediaPlayer::Close() {
-    player_->stop();
-    player_->setSource(QUrl());
+    channel_->clear();
     open_ = false;
 }
 
 bool MediaPlayer::isOpen() const { return open_; }
 
 bool MediaPlayer::isPlaying() const {
-    return open_ && player_->playbackState() == QMediaPlayer::PlayingState;
+    return open_ && channel_->player().playbackState() == QMediaPlayer::PlayingState;
 }
 
-qint64 MediaPlayer::position() const { return open_ ? player_->position() : 0; }
+qint64 MediaPlayer::position() const { return open_ ? channel_->player().position() : 0; }
 
 }  // namespace sorvane

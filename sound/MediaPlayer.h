@@ -7,10 +7,9 @@
 
 #include "run/Sound.h"
 
-class QMediaPlayer;
-class QAudioOutput;
-
 namespace sorvane {
+
+class MediaChannel;
 
 // The question player MediaPlayer1 on Qt Multimedia. Open waits (bounded) until the
 // media is loaded and has an audio stream; Play returns at once.
@@ -34,8 +33,7 @@ public:
     qint64 position() const;
 
 private:
-    QMediaPlayer* player_;
-    QAudioOutput* output_;
+    MediaChannel* channel_;
     std::string fileName_;
     bool open_ = false;
 };

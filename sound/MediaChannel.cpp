@@ -1,9 +1,12 @@
-#include "sound/MediaLoad.h"
+#include "sound/MediaChannel.h"
 
+#include <QAudioOutput>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QTimer>
+
+#include "sound/MediaBackend.h"
 
 namespace sorvane {
 
@@ -19,38 +22,56 @@ QUrl localFileUrl(const QString& name) {
     return QUrl::fromLocalFile(QFileInfo(name).absoluteFilePath());
 }
 
-MediaLoad loadMedia(QMediaPlayer& player, const QUrl& url, int boundMs) {
+MediaChannel::MediaChannel(QObject* parent)
+    : QObject(parent), output_((selectMediaBackend(), new QAudioOutput(this))) {
+    replacePlayer();
+}
+
+void MediaChannel::replacePlayer() {
+    // A failed source goes on reporting errors for a while after it is gone; they
+    // must not be taken for errors of the next one. They die with the old player.
+    delete player_;
+    player_ = new QMediaPlayer(this);
+    player_->setAudioOutput(output_);
+}
+
+void MediaChannel::clear() {
+    player_->stop();
+    player_->setSource(QUrl());
+}
+
+MediaLoad MediaChannel::load(const QUrl& url, int boundMs) {
     // A stopped player announces its old source as loaded again, so the old source
     // must be gone before we start listening.
-    player.stop();
-    player.setSource(QUrl());
+    clear();
 
+    QMediaPlayer& player = *player_;
     QEventLoop loop;
     QString firstError;
     bool failed = false;
     bool timedOut = false;
     // GStreamer follows its precise error with a vaguer one about the state change;
     // the first one is what a person needs to read.
-    QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop,
-                     [&](QMediaPlayer::Error error, const QString& text) {
-                         if (error == QMediaPlayer::NoError) {
-                             return;
-                         }
-                         if (!failed) {
-                             firstError = text;
-                         }
-                         failed = true;
-                         loop.quit();
-                     });
-    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop,
-                     [&](QMediaPlayer::MediaStatus status) {
-                         if (settled(status)) {
-                             loop.quit();
-                         }
-                     });
+    connect(&player, &QMediaPlayer::errorOccurred, &loop,
+            [&](QMediaPlayer::Error error, const QString& text) {
+                if (error == QMediaPlayer::NoError) {
+                    return;
+                }
+                if (!failed) {
+                    firstError = text;
+                }
+                failed = true;
+                loop.quit();
+            });
+    connect(&player, &QMediaPlayer::mediaStatusChanged, &loop,
+            [&](QMediaPlayer::MediaStatus status) {
+                if (settled(status)) {
+                    loop.quit();
+                }
+            });
     QTimer bound;
     bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, [&] {
+    connect(&bound, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         loop.quit();
     });
@@ -78,8 +99,8 @@ MediaLoad loadMedia(QMediaPlayer& player, const QUrl& url, int boundMs) {
     } else {
         result.error = QStringLiteral("読み込みが終わりませんでした。");
     }
-    player.stop();
-    player.setSource(QUrl());
+    clear();
+    replacePlayer();
     return result;
 }
 

@@ -1,0 +1,224 @@
+#include "sound/MediaPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "SoundTestSupport.h"
+#include "quiz/PlatformError.h"
+
+namespace sorvane {
+namespace {
+
+using test::CurrentDirectory;
+using test::dataFile;
+
+// Generous: a loaded sound normally starts within a fraction of a second.
+constexpr int kStartBoundMs = 5000;
+
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+void openFile(MediaPlayer& player, const QString& name) {
+    player.setFileName(utf8(name));
+    player.Open();
+}
+
+bool startsPlaying(MediaPlayer& player, qint64 pastMs = 0) {
+    return QTest::qWaitFor([&] { return player.isPlaying() && player.position() >= pastMs; },
+                           kStartBoundMs);
+}
+
+// The Qt player underneath, to see that a failed open leaves nothing behind.
+const QMediaPlayer& inner(const MediaPlayer& player) {
+    const auto* media = player.findChild<QMediaPlayer*>();
+    if (media == nullptr) {
+        throw std::logic_error("MediaPlayer has no QMediaPlayer child");
+    }
+    return *media;
+}
+
+class MediaPlayerFormat : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MediaPlayerFormat, OpensAtTheStartAndPlaysInTheBackground) {
+    MediaPlayer player;
+    const QString name = dataFile(QStringLiteral("tone.%1").arg(QLatin1String(GetParam())));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_NO_THROW(openFile(player, name));
+    EXPECT_TRUE(player.isOpen());
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(player.fileName(), utf8(name));
+    EXPECT_EQ(player.fileNameQ(), name);
+
+    player.Play();
+    // Play returned; the one-second tone must still be going and move forward.
+    ASSERT_TRUE(startsPlaying(player, 100)) << "never played past 100 ms";
+    RecordProperty("open_to_playing_ms", std::to_string(clock.elapsed()));
+    EXPECT_LT(player.position(), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MediaPlayerFormat,
+                         ::testing::Values("wav", "ogg", "flac", "mp3", "m4a"),
+                         [](const auto& info) { return std::string(info.param); });
+
+struct BadOpen {
+    std::string label;
+    QString name;
+    // Our own words where the media layer has none; empty: the media layer's.
+    QString reason;
+};
+
+TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString folder = QDir(temp.path()).filePath(QStringLiteral("folder.wav"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    CurrentDirectory cwd(QStringLiteral(SORVANE_SOUND_TEST_DATA));
+
+    const std::vector<BadOpen> rows = {
+        {"missing file", QStringLiteral("missing.wav"), {}},
+        {"text named .wav", QStringLiteral("text.wav"), {}},
+        {"empty file", QStringLiteral("empty.wav"), {}},
+        {"picture named .wav", QStringLiteral("picture.wav"),
+         QStringLiteral("音声が含まれていません。")},
+        {"folder", folder, {}},
+        {"empty name", QString(), QStringLiteral("ファイル名がありません。")},
+        {"web address", QStringLiteral("http://example.invalid/tone.mp3"), {}},
+    };
+    MediaPlayer player;
+    for (const BadOpen& row : rows) {
+        SCOPED_TRACE(row.label);
+        // A sound is playing when the bad open comes.
+        ASSERT_NO_THROW(openFile(player, QStringLiteral("tone.wav")));
+        player.Play();
+        ASSERT_TRUE(startsPlaying(player));
+
+        player.setFileName(utf8(row.name));
+        std::string message;
+        try {
+            player.Open();
+            ADD_FAILURE() << "Open succeeded";
+        } catch (const PlatformError& e) {
+            message = e.what();
+        }
+        std::string key = "message_" + row.label;
+        std::replace(key.begin(), key.end(), ' ', '_');
+        RecordProperty(key, message);
+        EXPECT_NE(message.find(utf8(QStringLiteral("\"%1\"").arg(row.name))), std::string::npos)
+            << message;
+        const std::string leadIn = utf8(QStringLiteral("を開けません: "));
+        const auto reasonAt = message.find(leadIn);
+        ASSERT_NE(reasonAt, std::string::npos) << message;
+        const std::string reason = message.substr(reasonAt + leadIn.size());
+        if (row.reason.isEmpty()) {
+            EXPECT_FALSE(reason.empty()) << message;
+        } else {
+            EXPECT_EQ(reason, utf8(row.reason));
+        }
+
+        EXPECT_FALSE(player.isOpen());
+        EXPECT_FALSE(player.isPlaying());
+        EXPECT_TRUE(inner(player).source().isEmpty());
+        EXPECT_EQ(inner(player).playbackState(), QMediaPlayer::StoppedState);
+
+        // The next LISTEN tries again, and a good file opens as if nothing happened.
+        ASSERT_NO_THROW(openFile(player, QStringLiteral("half.wav")));
+        EXPECT_TRUE(player.isOpen());
+    }
+}
+
+TEST(MediaPlayerOpen, ReadsAWebAddressAsALocalPath) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString local = QDir(temp.path()).filePath(QStringLiteral("http:/example.invalid"));
+    ASSERT_TRUE(QDir().mkpath(local));
+    ASSERT_TRUE(QFile::copy(dataFile(QStringLiteral("tone.wav")),
+                            QDir(local).filePath(QStringLiteral("tone.wav"))));
+    CurrentDirectory cwd(temp.path());
+
+    MediaPlayer player;
+    EXPECT_NO_THROW(openFile(player, QStringLiteral("http://example.invalid/tone.wav")));
+    EXPECT_TRUE(player.isOpen());
+    EXPECT_TRUE(inner(player).source().isLocalFile()) << utf8(inner(player).source().toString());
+}
+
+TEST(MediaPlayerOpen, ResolvesABareNameAgainstTheCurrentDirectory) {
+    MediaPlayer player;
+    {
+        CurrentDirectory cwd(QStringLiteral(SORVANE_SOUND_TEST_DATA));
+        EXPECT_NO_THROW(openFile(player, QStringLiteral("half.wav")));
+    }
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    CurrentDirectory cwd(elsewhere.path());
+    EXPECT_THROW(openFile(player, QStringLiteral("half.wav")), PlatformError);
+}
+
+TEST(MediaPlayerOpen, ASecondOpenStopsTheFirstSound) {
+    MediaPlayer player;
+    openFile(player, dataFile(QStringLiteral("tone.wav")));
+    player.Play();
+    ASSERT_TRUE(startsPlaying(player, 100));
+
+    openFile(player, dataFile(QStringLiteral("half.wav")));
+    EXPECT_TRUE(player.isOpen());
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(inner(player).playbackState(), QMediaPlayer::StoppedState);
+    // Still stopped a moment later: nothing of the first sound carries on.
+    QTest::qWait(300);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(player.position(), 0);
+}
+
+TEST(MediaPlayerPlay, OpenAndPlayAgainRestartsFromTheBeginning) {
+    MediaPlayer player;
+    const QString tone = dataFile(QStringLiteral("tone.wav"));
+    openFile(player, tone);
+    player.Play();
+    ASSERT_TRUE(startsPlaying(player, 400));
+
+    openFile(player, tone);
+    EXPECT_EQ(player.position(), 0);
+    player.Play();
+    EXPECT_LT(player.position(), 300);
+    // And it really plays again from there.
+    ASSERT_TRUE(startsPlaying(player, 100));
+}
+
+TEST(MediaPlayerPlay, PlayWithoutAnOpenSoundDoesNothing) {
+    MediaPlayer player;
+    player.Play();
+    EXPECT_FALSE(player.isPlaying());
+    QTest::qWait(100);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(inner(player).playbackState(), QMediaPlayer::StoppedState);
+}
+
+TEST(MediaPlayerClose, StopsTheSoundAndForgetsIt) {
+    MediaPlayer player;
+    openFile(player, dataFile(QStringLiteral("tone.wav")));
+    player.Play();
+    ASSERT_TRUE(startsPlaying(player));
+
+    player.Close();
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(inner(player).playbackState(), QMediaPlayer::StoppedState);
+    EXPECT_TRUE(inner(player).source().isEmpty());
+    // Play after Close has nothing to play.
+    player.Play();
+    EXPECT_FALSE(player.isPlaying());
+}
+
+}  // namespace
+}  // namespace sorvane
