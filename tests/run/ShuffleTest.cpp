@@ -1,0 +1,237 @@
+// Shuffling the question blocks: the fast order against moving lines one by one.
+#include <chrono>
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quiz/LineStore.h"
+#include "run/BlockShuffle.h"
+#include "tests/run/RunHarness.h"
+
+namespace sorvane::testing {
+namespace {
+
+using fakes::numberedQuiz;
+
+// The shuffle as moves inside the store: for each draw r, three times take the line at
+// 3r + 3, append a copy at the end and delete it there.
+std::vector<std::string> literalShuffle(const std::vector<std::string>& lines,
+                                        const std::vector<int>& draws) {
+    LineStore store;
+    for (const std::string& line : lines) {
+        store.Add(line);
+    }
+    for (const int r : draws) {
+        const int position = 3 * r + 3;
+        for (int k = 0; k < 3; ++k) {
+            const std::string line(store.Get(position));
+            store.Add(line);
+            store.Delete(position);
+        }
+    }
+    std::vector<std::string> result;
+    for (int i = 0; i < store.Count(); ++i) {
+        result.emplace_back(store.Get(i));
+    }
+    return result;
+}
+
+std::vector<std::string> fastShuffle(const std::vector<std::string>& lines, int questionTotal,
+                                     const std::vector<int>& draws) {
+    std::size_t next = 0;
+    const std::vector<int> order =
+        shuffledLineOrder(static_cast<int>(lines.size()), questionTotal,
+                          static_cast<int>(draws.size()), [&] { return draws.at(next++); });
+    EXPECT_EQ(next, draws.size());
+    std::vector<std::string> result;
+    for (const int i : order) {
+        result.push_back(lines.at(static_cast<std::size_t>(i)));
+    }
+    return result;
+}
+
+std::vector<int> randDraws(unsigned seed, int questionTotal) {
+    std::srand(seed);
+    std::vector<int> draws;
+    for (int i = 0; i < questionTotal; ++i) {
+        draws.push_back(std::rand() % questionTotal);
+    }
+    return draws;
+}
+
+struct ShapeRow {
+    int questions;
+    int trailing;
+};
+
+class ShuffleShape : public ::testing::TestWithParam<ShapeRow> {};
+
+TEST_P(ShuffleShape, FastOrderEqualsMovingLinesOneByOne) {
+    const auto [questions, trailing] = GetParam();
+    const std::vector<std::string> lines = numberedQuiz(questions, trailing);
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<int> draws = randDraws(seed, questions);
+        ASSERT_EQ(fastShuffle(lines, questions, draws), literalShuffle(lines, draws));
+    }
+}
+
+TEST_P(ShuffleShape, RandomMovesTheSameLinesAsTheLiteralMoves) {
+    const auto [questions, trailing] = GetParam();
+    const std::vector<std::string> lines = numberedQuiz(questions, trailing);
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        LineStore store;
+        for (const std::string& line : lines) {
+            store.Add(line);
+        }
+        fakes::FakeControls window;
+        fakes::FakeFeedback feedback;
+        QuizRun run(window, feedback);
+        window.attach(&run);
+        run.Lines.swap(store);
+        run.QuestionTotal = questions;
+        std::srand(seed);
+        run.Random1Click();
+        std::vector<std::string> shuffled;
+        for (int i = 0; i < run.Lines.Count(); ++i) {
+            shuffled.emplace_back(run.Lines.Get(i));
+        }
+        ASSERT_EQ(shuffled, literalShuffle(lines, randDraws(seed, questions)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShuffleShape,
+                         ::testing::Values(ShapeRow{1, 0}, ShapeRow{1, 1}, ShapeRow{1, 2},
+                                           ShapeRow{2, 0}, ShapeRow{2, 1}, ShapeRow{2, 2},
+                                           ShapeRow{5, 0}, ShapeRow{5, 1}, ShapeRow{5, 2},
+                                           ShapeRow{17, 0}, ShapeRow{17, 1}, ShapeRow{17, 2},
+                                           ShapeRow{64, 1}, ShapeRow{100, 2}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.questions) + "q" +
+                                    std::to_string(info.param.trailing) + "extra";
+                         });
+
+TEST(ShuffledLineOrder, HandlesHandPickedDraws) {
+    // Two questions, one trailing line: moving block 1 puts it behind the extra line.
+    const std::vector<std::string> lines = numberedQuiz(2, 1);
+    const std::vector<std::vector<int>> cases = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    for (const auto& draws : cases) {
+        SCOPED_TRACE(::testing::PrintToString(draws));
+        EXPECT_EQ(fastShuffle(lines, 2, draws), literalShuffle(lines, draws));
+    }
+    const std::vector<std::string> once = fastShuffle(lines, 2, {0});
+    EXPECT_EQ(once, (std::vector<std::string>{"Title", "Intro./intro hint", "14", "q2.wav",
+                                              "Question 2./hint 2", "right 2/wrong 2", "extra 1",
+                                              "q1.wav", "Question 1./hint 1", "right 1/wrong 1"}));
+}
+
+TEST(ShuffledLineOrder, RefusesDrawsOutsideTheQuestions) {
+    const auto draw = [] { return 2; };
+    EXPECT_THROW(shuffledLineOrder(9, 2, 1, draw), std::out_of_range);
+    EXPECT_THROW(shuffledLineOrder(9, 2, 1, [] { return -1; }), std::out_of_range);
+    EXPECT_THROW(shuffledLineOrder(8, 2, 1, draw), std::invalid_argument);
+}
+
+TEST_F(RunTest, RandomOnWholeBlocksKeepsEveryBlockTogether) {
+    const int questions = 12;
+    open(numberedQuiz(questions));
+    std::srand(3);
+    window.choose(FakeControls::MenuItem::Random1);
+    const std::vector<std::string> shuffled = lines();
+    ASSERT_EQ(shuffled.size(), 3u * questions + 3);
+    EXPECT_EQ(std::vector<std::string>(shuffled.begin(), shuffled.begin() + 3),
+              (std::vector<std::string>{"Title", "Intro./intro hint", "14"}));
+    std::set<int> seen;
+    bool moved = false;
+    for (int k = 1; k <= questions; ++k) {
+        SCOPED_TRACE("block " + std::to_string(k));
+        const std::string& sound = shuffled[3 * k];
+        ASSERT_TRUE(sound.starts_with("q") && sound.ends_with(".wav")) << sound;
+        const std::string n = sound.substr(1, sound.size() - 5);
+        EXPECT_EQ(shuffled[3 * k + 1], "Question " + n + "./hint " + n);
+        EXPECT_EQ(shuffled[3 * k + 2], "right " + n + "/wrong " + n);
+        seen.insert(std::stoi(n));
+        moved = moved || std::stoi(n) != k;
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(questions));
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(run.Position, -1);
+    EXPECT_EQ(window.text(Control::Label1), "Intro.\r\n");
+}
+
+TEST_F(RunTest, RandomWithTrailingLinesBreaksTheBlockPattern) {
+    const std::vector<std::string> quiz = numberedQuiz(4, 1);
+    open(quiz);
+    std::srand(5);
+    window.choose(FakeControls::MenuItem::Random1);
+    const std::vector<std::string> shuffled = lines();
+    EXPECT_EQ(shuffled, literalShuffle(quiz, randDraws(5, 4)));
+    // Some question slot no longer starts with a sound file: blocks went behind the
+    // extra line.
+    bool broken = false;
+    for (int k = 1; k <= 4; ++k) {
+        broken = broken || !shuffled[3 * k].ends_with(".wav");
+    }
+    EXPECT_TRUE(broken) << ::testing::PrintToString(shuffled);
+}
+
+TEST_F(RunTest, RandomWithoutQuestionsMovesNothing) {
+    const std::vector<std::string> quiz = {"T", "Intro./h", "14", "a", "b"};
+    open(quiz);
+    window.press(Control::BtNext);  // ends the run at once: nothing to ask
+    window.choose(FakeControls::MenuItem::Random1);
+    EXPECT_EQ(lines(), quiz);
+    EXPECT_EQ(run.Position, -1);
+    EXPECT_EQ(window.text(Control::Label1), "Intro.\r\n");
+}
+
+TEST_F(RunTest, RandomResetsTheCountsAndLeavesTheRestAlone) {
+    open({"T", "I/h", "14", "a.wav", "A/h", "green", "b.wav", "B/h", "x/y"});
+    window.choose(FakeControls::MenuItem::MODE1);
+    window.press(Control::BtNext);
+    window.type("gr");
+    window.press(Control::BitBtn4);
+    ASSERT_EQ(run.QuestionNumber, 1);
+    window.player().clearCalls();
+
+    window.choose(FakeControls::MenuItem::Random1);
+
+    EXPECT_EQ(run.Position, -1);
+    EXPECT_EQ(run.QuestionNumber, 0);
+    EXPECT_EQ(run.CorrectCount, 0);
+    EXPECT_EQ(window.text(Control::LCount), "  第 0 問");
+    EXPECT_EQ(window.text(Control::LSei), "正解 0 問");
+    EXPECT_TRUE(window.isEnabled(Control::BtKiku));
+    EXPECT_FALSE(window.isEnabled(Control::BitBtn4));
+    EXPECT_TRUE(window.isEnabled(Control::BtHint));
+    EXPECT_EQ(window.text(Control::Label2), "残念");
+    EXPECT_EQ(window.text(Control::Edit1), "gr");
+    EXPECT_TRUE(window.player().calls().empty());
+    EXPECT_TRUE(feedback.played().empty());
+}
+
+// A hundred thousand questions: the moves must not cost a pass over the store each.
+TEST_F(RunTest, BigRandomOverAHundredThousandQuestions) {
+    const int questions = 100'000;
+    open(numberedQuiz(questions));
+    std::srand(11);
+    const auto start = std::chrono::steady_clock::now();
+    window.choose(FakeControls::MenuItem::Random1);
+    const auto took = std::chrono::steady_clock::now() - start;
+    // A watchdog far above the expected time, far below what quadratic moves take.
+    EXPECT_LT(took, std::chrono::seconds(30));
+    ASSERT_EQ(run.Lines.Count(), 3 * questions + 3);
+    for (int k = 1; k <= questions; ++k) {
+        const std::string_view sound = run.Lines.Get(3 * k);
+        const std::string n(sound.substr(1, sound.size() - 5));
+        ASSERT_EQ(run.Lines.Get(3 * k + 2), "right " + n + "/wrong " + n) << k;
+    }
+}
+
+}  // namespace
+}  // namespace sorvane::testing
