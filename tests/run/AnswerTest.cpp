@@ -1,5 +1,6 @@
 // Listening, answering and stepping through a quiz.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct ButtonRow {
     bool pressRight;
     bool autoAdvance;
 };
+
+void PrintTo(const ButtonRow& row, std::ostream* out) { *out << row.name; }
 
 class ButtonAnswer : public RunTest, public ::testing::WithParamInterface<ButtonRow> {};
 
@@ -95,6 +98,8 @@ struct TypedRow {
     bool autoAdvance;
 };
 
+void PrintTo(const TypedRow& row, std::ostream* out) { *out << row.name; }
+
 class TypedAnswer : public RunTest, public ::testing::WithParamInterface<TypedRow> {};
 
 TEST_P(TypedAnswer, IsWrongUntilTheLastLetterThenRight) {
@@ -154,6 +159,8 @@ struct WaitingColorRow {
     Color waitingColor;
 };
 
+void PrintTo(const WaitingColorRow& row, std::ostream* out) { *out << row.name; }
+
 class WaitingColor : public RunTest, public ::testing::WithParamInterface<WaitingColorRow> {};
 
 TEST_P(WaitingColor, KeepsTheColourOfTheLastVerdict) {
@@ -182,6 +189,8 @@ struct ScoreRow {
     std::vector<bool> answers;  // one per question, by button, auto-advance on
     std::string result;
 };
+
+void PrintTo(const ScoreRow& row, std::ostream* out) { *out << row.name; }
 
 class Score : public RunTest, public ::testing::WithParamInterface<ScoreRow> {};
 
@@ -340,6 +349,8 @@ struct ListenFocusRow {
     bool answered;
     Control focus;
 };
+
+void PrintTo(const ListenFocusRow& row, std::ostream* out) { *out << row.name; }
 
 class ListenFocus : public RunTest, public ::testing::WithParamInterface<ListenFocusRow> {};
 

@@ -1,6 +1,7 @@
 // Shuffling the question blocks: the fast order against moving lines one by one.
 #include <chrono>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,10 @@ struct ShapeRow {
     int questions;
     int trailing;
 };
+
+void PrintTo(const ShapeRow& row, std::ostream* out) {
+    *out << row.questions << " questions, " << row.trailing << " extra";
+}
 
 class ShuffleShape : public ::testing::TestWithParam<ShapeRow> {};
 

@@ -1,4 +1,5 @@
 // Showing the answer and the hint, switching auto-advance, and jumping by number.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct RevealRow {
     std::vector<Control> presses;
     std::string memo;
 };
+
+void PrintTo(const RevealRow& row, std::ostream* out) { *out << row.name; }
 
 class Reveal : public RunTest, public ::testing::WithParamInterface<RevealRow> {};
 
@@ -78,6 +81,8 @@ struct AfterEndRow {
     std::string added;
 };
 
+void PrintTo(const AfterEndRow& row, std::ostream* out) { *out << row.name; }
+
 class RevealAfterTheEnd : public RunTest, public ::testing::WithParamInterface<AfterEndRow> {};
 
 TEST_P(RevealAfterTheEnd, WritesDirectlyBelowTheResult) {
@@ -134,6 +139,8 @@ struct JumpRow {
     int position;  // -2: the jump does nothing
     std::string memo;
 };
+
+void PrintTo(const JumpRow& row, std::ostream* out) { *out << row.name; }
 
 class Jump : public RunTest, public ::testing::WithParamInterface<JumpRow> {};
 
