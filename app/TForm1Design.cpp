@@ -36,14 +36,17 @@ constexpr int kClientHeight = 311;
 constexpr int kCounterRightEdge = 461;
 
 // Refits a label whenever its font changes (its caption goes through fitLabel itself).
+// The label must take the new font in first, so it handles the event here and the
+// size follows.
 class LabelFitter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FontChange) {
-            if (auto* label = qobject_cast<QLabel*>(watched)) fitLabel(label);
-        }
-        return false;
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (!label || event->type() != QEvent::FontChange) return false;
+        static_cast<QObject*>(label)->event(event);
+        fitLabel(label);
+        return true;
     }
 };
 

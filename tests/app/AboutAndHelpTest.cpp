@@ -1,0 +1,140 @@
+// The about panel (shown by "web", hidden by its "close") and the help viewer.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+#include "AppTestSupport.h"
+#include "app/CaptionPanel.h"
+#include "app/HelpViewer.h"
+
+namespace sorvane::test {
+namespace {
+
+// Everything the learner could see change on the window's other controls.
+QStringList snapshotOthers(const TForm1& window) {
+    QStringList state;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (w == window.Panel2 || w->parentWidget() == window.Panel2 || w->objectName().isEmpty())
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
+        if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
+        if (auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->text();
+        if (auto* memo = qobject_cast<const QPlainTextEdit*>(w)) text = memo->toPlainText();
+        const QRect g = w->geometry();
+        state << QStringLiteral("%1 hidden=%2 enabled=%3 %4,%5 %6x%7 [%8]")
+                     .arg(w->objectName())
+                     .arg(w->isHidden())
+                     .arg(w->isEnabled())
+                     .arg(g.x())
+                     .arg(g.y())
+                     .arg(g.width())
+                     .arg(g.height())
+                     .arg(text);
+    }
+    state << window.windowTitle();
+    return state;
+}
+
+class AboutPanelTest : public WindowTest {};
+
+TEST_F(AboutPanelTest, WebShowsThePanelAndCloseHidesItChangingNothingElse) {
+    struct Row {
+        const char* name;
+        std::function<void(TForm1&)> showPanel;
+    };
+    const Row rows[] = {
+        {"label web", [](TForm1& w) { QTest::mouseClick(w.Label4, Qt::LeftButton); }},
+        {"menu web site", [](TForm1& w) { w.website1->trigger(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto window = makeWindow();
+        window->show();
+        const QStringList before = snapshotOthers(*window);
+        QWidget* focus = window->focusWidget();
+
+        row.showPanel(*window);
+        EXPECT_FALSE(window->Panel2->isHidden());
+        EXPECT_EQ(snapshotOthers(*window), before);
+        EXPECT_EQ(window->focusWidget(), focus);
+
+        QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
+        EXPECT_TRUE(window->Panel2->isHidden());
+        EXPECT_EQ(snapshotOthers(*window), before);
+        EXPECT_EQ(window->focusWidget(), focus);
+        EXPECT_TRUE(errors.isEmpty());
+    }
+}
+
+class HelpTest : public WindowTest {
+protected:
+    static void writeHelp(const QString& path, const char* body) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("<html><body><h1>") + body + "</h1></body></html>");
+    }
+};
+
+TEST_F(HelpTest, FindsTheFileIgnoringCaseInCurrentFolderThenDataFolder) {
+    struct Row {
+        const char* name;
+        const char* currentFile;  // nullptr: the current folder has no help file
+        const char* dataFile;
+        const char* shows;
+        bool byLabel;
+    };
+    const Row rows[] = {
+        {"data folder only, by menu", nullptr, "SORVANE1.HTML", "From data", false},
+        {"data folder only, by label", nullptr, "Sorvane1.html", "From data", true},
+        {"current folder first", "sorvane1.html", "sorvane1.html", "From here", false},
+        {"neither", nullptr, nullptr, "sorvane1.html", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir here;
+        QTemporaryDir data;
+        ASSERT_TRUE(here.isValid() && data.isValid());
+        ASSERT_TRUE(QFile::copy(testData(QStringLiteral("seikai.wav")),
+                                data.filePath(QStringLiteral("seikai.wav"))));
+        if (row.currentFile)
+            writeHelp(here.filePath(QString::fromLatin1(row.currentFile)), "From here");
+        if (row.dataFile) writeHelp(data.filePath(QString::fromLatin1(row.dataFile)), "From data");
+        ASSERT_TRUE(QDir::setCurrent(here.path()));
+        auto window = makeWindow(data.path());
+
+        if (row.byLabel)
+            QTest::mouseClick(window->Label3, Qt::LeftButton);
+        else
+            window->HELP1->trigger();
+
+        HelpViewer* viewer = window->helpViewer();
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_FALSE(viewer->isHidden());
+        EXPECT_TRUE(viewer->isWindow());
+        EXPECT_FALSE(viewer->isModal());
+        EXPECT_EQ(viewer->parentWidget(), window.get());
+        EXPECT_TRUE(viewer->toPlainText().contains(QString::fromLatin1(row.shows)))
+            << viewer->toPlainText().toStdString();
+        EXPECT_EQ(applicationHelpFile(), QStringLiteral("sorvane1.html"));
+
+        // The next HELP raises the same viewer.
+        window->HELP1->trigger();
+        EXPECT_EQ(window->helpViewer(), viewer);
+        EXPECT_EQ(window->findChildren<HelpViewer*>().size(), 1);
+        setApplicationHelpFile(QStringLiteral("Sorvane1.html"));
+    }
+}
+
+}  // namespace
+}  // namespace sorvane::test
