@@ -1,0 +1,43 @@
+// Draws the window with a quiz's introduction into a PNG, for the documentation:
+//   app_screenshot <quiz file> <data folder> <output.png>
+// Run it on a real display (e.g. under xvfb-run); QT_SCALE_FACTOR=2 gives the 2x one.
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include <iostream>
+
+#include "app/DesignFont.h"
+#include "app/TForm1.h"
+#include "sound/MediaBackend.h"
+
+int main(int argc, char* argv[]) {
+    if (argc != 4) {
+        std::cerr << "usage: app_screenshot <quiz file> <data folder> <output.png>\n";
+        return 2;
+    }
+    sorvane::selectMediaBackend();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sorvane"));
+    QApplication::setFont(sorvane::designFont(13));
+    const QString quiz = QString::fromLocal8Bit(argv[1]);
+    const QString output = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+    int status = 0;
+    sorvane::TForm1 window(
+        [&status](const QString& message) {
+            std::cerr << message.toStdString() << '\n';
+            status = 1;
+        },
+        [&quiz] { return std::optional<QString>(quiz); }, QString::fromLocal8Bit(argv[2]));
+    window.show();
+    window.BtHiraku->click();
+    QTimer::singleShot(500, [&] {
+        if (!window.grab().save(output)) status = 1;
+        app.quit();
+    });
+    QApplication::exec();
+    return status;
+}
