@@ -1,0 +1,45 @@
+#include "app/Program.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "app/AppInfo.h"
+#include "app/DesignFont.h"
+#include "app/HelpViewer.h"
+#include "app/TForm1.h"
+#include "sound/MediaBackend.h"
+
+namespace sorvane {
+
+int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>& whenShown) {
+    selectMediaBackend();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(AppInfo::name());
+    QApplication::setOrganizationName(AppInfo::organization());
+    QApplication::setApplicationVersion(AppInfo::version());
+    QApplication::setFont(designFont(13));
+    setApplicationHelpFile(QStringLiteral("Sorvane1.html"));
+
+    std::unique_ptr<TForm1> form;
+    try {
+        form = std::make_unique<TForm1>(TForm1::ErrorReporter{}, TForm1::FileChooser{},
+                                        dataFolderFor(QCoreApplication::applicationDirPath()));
+    } catch (const std::exception& error) {
+        // Without its feedback sound the program cannot start; say why and fail.
+        const QString message = QString::fromUtf8(error.what());
+        std::cerr << AppInfo::name().toStdString() << ": " << error.what() << '\n';
+        QMessageBox::critical(nullptr, AppInfo::name(), message);
+        return 1;
+    }
+    form->show();
+    if (whenShown) {
+        whenShown(*form);
+    }
+    return QApplication::exec();
+}
+
+}  // namespace sorvane
