@@ -1,0 +1,195 @@
+#!/usr/bin/python3
+"""Runs every benchmark of Sorvane and prints each figure and each budget's verdict.
+
+Every budget is a ratio against a baseline measured in the same run, so a busy or slow
+machine moves both sides alike. Usage (scripts/bench does this after building):
+
+    bench/bench.py BUILD_DIR [--results FILE]
+
+Exits 1 when a budget fails or a benchmark cannot run.
+"""
+
+import argparse
+import json
+import os
+import select
+import statistics
+import subprocess
+import sys
+import time
+
+STARTUP_RUNS = 10
+STARTUP_TIMEOUT_S = 30
+
+
+def run_google_benchmark(binary, repetitions):
+    """Median CPU and real time (ms) and counters of each benchmark, by name."""
+    out = subprocess.run(
+        [binary, "--benchmark_format=json",
+         f"--benchmark_repetitions={repetitions}",
+         "--benchmark_report_aggregates_only=true"],
+        check=True, stdout=subprocess.PIPE, text=True).stdout
+    results = {}
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    for entry in json.loads(out)["benchmarks"]:
+        if entry.get("error_occurred"):
+            raise RuntimeError(f"{entry['name']}: {entry.get('error_message')}")
+        if entry.get("aggregate_name", "median") != "median":
+            continue
+        name = entry.get("run_name", entry["name"])
+        unit = scale[entry.get("time_unit", "ns")]
+        counters = {k: v for k, v in entry.items() if isinstance(v, (int, float))}
+        results[name] = {"cpu_ms": entry["cpu_time"] * unit,
+                         "real_ms": entry["real_time"] * unit, **counters}
+    return results
+
+
+def time_to_idle(binary, cwd):
+    """Wall seconds from launching `binary` to its "idle" line."""
+    start = time.monotonic()
+    proc = subprocess.Popen([binary], cwd=cwd, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL)
+    try:
+        line = b""
+        while not line.endswith(b"\n"):
+            ready, _, _ = select.select([proc.stdout], [], [],
+                                        max(0.0, STARTUP_TIMEOUT_S - (time.monotonic() - start)))
+            if not ready:
+                raise RuntimeError(f"{binary}: no answer in {STARTUP_TIMEOUT_S} s")
+            chunk = os.read(proc.stdout.fileno(), 64)
+            if not chunk:
+                raise RuntimeError(f"{binary}: ended without saying idle")
+            line += chunk
+        elapsed = time.monotonic() - start
+        if line.strip() != b"idle":
+            raise RuntimeError(f"{binary}: said {line.strip()!r}")
+        return elapsed
+    finally:
+        try:
+            proc.wait(timeout=STARTUP_TIMEOUT_S)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def startup_medians(bench_dir, data_dir):
+    programs = {"bare window": "startup_bare", "window + WAV": "startup_media",
+                "sorvane": "startup_sorvane"}
+    times = {name: [] for name in programs}
+    # One untimed round warms the disk cache; then the programs take turns.
+    for name, binary in programs.items():
+        time_to_idle(os.path.join(bench_dir, binary), data_dir)
+    for _ in range(STARTUP_RUNS):
+        for name, binary in programs.items():
+            times[name].append(time_to_idle(os.path.join(bench_dir, binary), data_dir))
+    return {name: statistics.median(values) * 1e3 for name, values in times.items()}, times
+
+
+def sound_start(bench_dir):
+    out = subprocess.run([os.path.join(bench_dir, "sound_start_bench")], check=True,
+                         stdout=subprocess.PIPE, text=True, timeout=600).stdout
+    for line in out.splitlines():
+        if line.startswith("summary "):
+            return {k: float(v) for k, v in (p.split("=") for p in line.split()[1:])}
+    raise RuntimeError("sound_start_bench printed no summary")
+
+
+class Report:
+    def __init__(self):
+        self.budgets = []
+        self.figures = []
+
+    def figure(self, text):
+        self.figures.append(text)
+        print("  " + text)
+
+    def budget(self, what, ratio, limit, detail=""):
+        verdict = "PASS" if ratio <= limit else "FAIL"
+        self.budgets.append({"budget": what, "ratio": ratio, "limit": limit, "verdict": verdict})
+        print(f"  {verdict}  {what}: {ratio:.2f}x (budget {limit}x){'  ' + detail if detail else ''}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build_dir")
+    parser.add_argument("--results", help="write every figure as JSON here")
+    args = parser.parse_args()
+    bench_dir = os.path.join(args.build_dir, "bench")
+    data_dir = os.path.join(args.build_dir, "data")
+    report = Report()
+    raw = {}
+
+    print("== Loading a 1,000,000-line quiz (median CPU time of 5)")
+    load = run_google_benchmark(os.path.join(bench_dir, "load_bench"), 5)
+    raw["load"] = load
+    for enc, limit in (("UTF-8", 4), ("Shift-JIS", 8)):
+        base, full = load[f"ReadCountLines/{enc}"], load[f"Load/{enc}"]
+        mb = full["file_bytes"] / 1e6
+        report.figure(f"{enc}: file {mb:.1f} MB; LineStore::Load {full['cpu_ms']:.0f} ms "
+                      f"({mb / full['cpu_ms'] * 1e3:.0f} MB/s), read + memchr count "
+                      f"{base['cpu_ms']:.0f} ms ({mb / base['cpu_ms'] * 1e3:.0f} MB/s)")
+        report.budget(f"Load {enc} time / read-and-count time", full["cpu_ms"] / base["cpu_ms"],
+                      limit)
+    for enc in ("UTF-8", "Shift-JIS"):
+        full = load[f"Load/{enc}"]
+        allowed = 2 * full["file_bytes"] + 40 * full["lines"]
+        report.figure(f"{enc}: peak heap during Load {full['peak_heap_bytes'] / 1e6:.1f} MB, "
+                      f"LineStore::memoryUsed() {full['memory_used'] / 1e6:.1f} MB, allowed "
+                      f"{allowed / 1e6:.1f} MB (2 x file + 40 B x {full['lines']:.0f} lines)")
+        report.budget(f"Load {enc} peak heap / allowed", full["peak_heap_bytes"] / allowed, 1.0)
+
+    print("== The run on the fake window (median CPU time of 3)")
+    run = run_google_benchmark(os.path.join(bench_dir, "run_bench"), 3)
+    raw["run"] = run
+    for enc in ("UTF-8", "Shift-JIS"):
+        report.figure(f"OPEN to introduction, 1,000,000-line {enc} quiz: "
+                      f"{run[f'Open/1M-lines/{enc}']['cpu_ms']:.0f} ms")
+    for op in ("Open", "Random"):
+        sizes = (50000, 100000, 200000)
+        ms = [run[f"{op}/{n}"]["cpu_ms"] for n in sizes]
+        report.figure(f"{op.upper()} on 50k / 100k / 200k questions: "
+                      + " / ".join(f"{t:.1f} ms" for t in ms))
+        for (a, ta), (b, tb) in zip(zip(sizes, ms), list(zip(sizes, ms))[1:]):
+            report.budget(f"{op.upper()} {a // 1000}k -> {b // 1000}k questions", tb / ta, 2.3)
+    for kind in ("prefix", "typo"):
+        short, long_ = run[f"Keystroke/{kind}/1000"], run[f"Keystroke/{kind}/10000"]
+        report.figure(f"Keystroke ({kind}) on a 1,000 / 10,000-character answer: "
+                      f"{short['cpu_ms'] * 1e3:.2f} / {long_['cpu_ms'] * 1e3:.2f} us")
+        report.budget(f"Keystroke ({kind}) 10,000 / 1,000 characters (linear: 10x, "
+                      "quadratic: 100x)", long_["cpu_ms"] / short["cpu_ms"], 12.5)
+
+    print(f"== Start-up to idle, offscreen (median wall time of {STARTUP_RUNS})")
+    medians, samples = startup_medians(bench_dir, data_dir)
+    raw["startup_ms"] = medians
+    raw["startup_samples_s"] = samples
+    for name, ms in medians.items():
+        report.figure(f"{name}: {ms:.0f} ms")
+    report.budget("sorvane / window + WAV", medians["sorvane"] / medians["window + WAV"], 1.2)
+    report.figure(f"sorvane / bare window: {medians['sorvane'] / medians['bare window']:.2f}x")
+
+    print("== Sound start: NEXT to the question's sound playing (median of 20)")
+    sound = sound_start(bench_dir)
+    raw["sound_start_ms"] = sound
+    report.figure(f"NEXT returns (question shown, sound loaded, play asked) {sound['next_ms']:.1f} ms;"
+                  f" playing {sound['playing_ms']:.1f} ms; position advancing "
+                  f"{sound['advancing_ms']:.1f} ms")
+    report.figure(f"bare media player: loaded {sound['floor_loaded_ms']:.1f} ms, position advancing "
+                  f"{sound['floor_advancing_ms']:.1f} ms; ratio "
+                  f"{sound['advancing_ms'] / sound['floor_advancing_ms']:.2f}x")
+
+    failed = [b for b in report.budgets if b["verdict"] == "FAIL"]
+    print(f"== {len(report.budgets) - len(failed)} of {len(report.budgets)} budgets pass")
+    if args.results:
+        with open(args.results, "w", encoding="utf-8") as out:
+            json.dump({"budgets": report.budgets, "figures": report.figures, "raw": raw}, out,
+                      indent=1, ensure_ascii=False)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except (RuntimeError, subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+        print(f"bench: {error}", file=sys.stderr)
+        sys.exit(2)
