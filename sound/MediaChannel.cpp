@@ -45,6 +45,16 @@ MediaLoad MediaChannel::load(const QUrl& url, int boundMs) {
     // must be gone before we start listening.
     clear();
 
+    // The media layer opens the file on this thread; opening a named pipe blocks
+    // until something writes to it, and a device may never end. Only regular files
+    // (and folders, which it rejects itself) are handed over.
+    if (url.isLocalFile()) {
+        const QFileInfo info(url.toLocalFile());
+        if (info.exists() && !info.isFile() && !info.isDir()) {
+            return {false, QStringLiteral("通常のファイルではありません。")};
+        }
+    }
+
     QMediaPlayer& player = *player_;
     QEventLoop loop;
     QString firstError;

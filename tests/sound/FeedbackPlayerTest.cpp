@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <qpa/qwindowsysteminterface.h>
+
+#include <sys/stat.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -134,11 +136,15 @@ TEST(FeedbackTiming, InputArrivingDuringTheSoundWaitsUntilItEnds) {
 // ---- Files that are not there or cannot be played ----
 
 TEST(FeedbackPlayer, ReturnsWithoutPlayingWhenTheFileIsMissingOrUnplayable) {
-    const char* const names[] = {"missing.wav", "text.wav", "empty.wav", "picture.wav", ""};
+    const char* const names[] = {"missing.wav", "text.wav", "empty.wav",
+                                 "picture.wav", "pipe.wav", ""};
     FeedbackPlayer player(QStringLiteral(SORVANE_SOUND_TEST_DATA));
-    QTemporaryDir emptyCwd;
-    ASSERT_TRUE(emptyCwd.isValid());
-    CurrentDirectory cwd(emptyCwd.path());
+    QTemporaryDir cwdFolder;
+    ASSERT_TRUE(cwdFolder.isValid());
+    // A named pipe in the current directory: opening it would wait for a writer.
+    const QString pipe = QDir(cwdFolder.path()).filePath(QStringLiteral("pipe.wav"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    CurrentDirectory cwd(cwdFolder.path());
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const Timed t = playTimed(player, QString::fromLatin1(name));

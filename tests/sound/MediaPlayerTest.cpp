@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "SoundTestSupport.h"
 #include "quiz/PlatformError.h"
 
@@ -62,7 +64,7 @@ TEST_P(MediaPlayerFormat, OpensAtTheStartAndPlaysInTheBackground) {
     player.Play();
     // Play returned; the one-second tone must still be going and move forward.
     ASSERT_TRUE(startsPlaying(player, 100)) << "never played past 100 ms";
-    RecordProperty("open_to_playing_ms", std::to_string(clock.elapsed()));
+    RecordProperty("open_to_100ms_played_ms", std::to_string(clock.elapsed()));
     EXPECT_LT(player.position(), 1000);
 }
 
@@ -82,6 +84,9 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
     ASSERT_TRUE(temp.isValid());
     const QString folder = QDir(temp.path()).filePath(QStringLiteral("folder.wav"));
     ASSERT_TRUE(QDir().mkpath(folder));
+    // Opening a named pipe would wait for a writer forever.
+    const QString pipe = QDir(temp.path()).filePath(QStringLiteral("pipe.wav"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     CurrentDirectory cwd(QStringLiteral(SORVANE_SOUND_TEST_DATA));
 
     const std::vector<BadOpen> rows = {
@@ -91,6 +96,8 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
         {"picture named .wav", QStringLiteral("picture.wav"),
          QStringLiteral("音声が含まれていません。")},
         {"folder", folder, {}},
+        {"named pipe", pipe, QStringLiteral("通常のファイルではありません。")},
+        {"device", QStringLiteral("/dev/zero"), QStringLiteral("通常のファイルではありません。")},
         {"empty name", QString(), QStringLiteral("ファイル名がありません。")},
         {"web address", QStringLiteral("http://example.invalid/tone.mp3"), {}},
     };
