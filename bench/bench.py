@@ -115,8 +115,9 @@ def main():
     parser.add_argument("build_dir")
     parser.add_argument("--results", help="write every figure as JSON here")
     args = parser.parse_args()
-    bench_dir = os.path.join(args.build_dir, "bench")
-    data_dir = os.path.join(args.build_dir, "data")
+    build_dir = os.path.abspath(args.build_dir)
+    bench_dir = os.path.join(build_dir, "bench")
+    data_dir = os.path.join(build_dir, "data")
     report = Report()
     raw = {}
 
