@@ -216,6 +216,16 @@ TEST_F(BadInputSoundTest, QuizFilesRefusedOrLoadedMidRun) {
          QString::fromLocal8Bit(std::strerror(EACCES)),
          {},
          true},
+        // Reading either would block or never end.
+        {"named pipe",
+         [this] {
+             const QString path = scratch(QStringLiteral("pipe.txt"));
+             EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+             return path;
+         },
+         Outcome::Refused, QString::fromUtf8("通常のファイルではありません")},
+        {"device", [] { return QStringLiteral("/dev/zero"); }, Outcome::Refused,
+         QString::fromUtf8("通常のファイルではありません")},
         {"PNG image", [] { return QStringLiteral(SORVANE_TEST_PNG); }, Outcome::Refused, kTooShort},
         // Their NUL bytes end the text within the first line.
         {"UTF-16 LE with BOM", [] { return badData("utf16le-bom.txt"); }, Outcome::Refused,
@@ -384,6 +394,10 @@ TEST_F(BadInputSoundTest, BrokenQuestionSoundsAreReportedAndTheQuestionGoesOn) {
     ASSERT_TRUE(QFile::copy(sound, scratch(QStringLiteral("elsewhere/q.wav"))));
     ASSERT_TRUE(
         QFile::copy(sound, quizFolder.filePath(QStringLiteral("http:/sorvane.invalid/here.wav"))));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(quizFolder.filePath(QStringLiteral("pipe.wav"))).constData(),
+                 0600),
+        0);
     ASSERT_TRUE(writeFile(quizFolder.filePath(QStringLiteral("not-audio.wav")),
                           "This is a note to myself, not a sound.\r\n"));
 
@@ -391,6 +405,8 @@ TEST_F(BadInputSoundTest, BrokenQuestionSoundsAreReportedAndTheQuestionGoesOn) {
         {"missing file", QStringLiteral("no-such-sound.wav"), true},
         {"text file named .wav", QStringLiteral("not-audio.wav"), true},
         {"folder", QStringLiteral("folder.wav"), true},
+        {"named pipe", QStringLiteral("pipe.wav"), true},
+        {"device", QStringLiteral("/dev/zero"), true},
         {"outside the quiz folder", QStringLiteral("../elsewhere/q.wav"), false},
         // A web address is a local file name like any other: never fetched.
         {"web address, no such local path", QStringLiteral("http://sorvane.invalid/q.wav"), true},
@@ -459,6 +475,8 @@ TEST_F(BadInputSoundTest, BrokenFeedbackSoundsAreSilent) {
         {"empty file", [](const QString& p) { EXPECT_TRUE(writeFile(p, {})); }},
         {"wave header only", [&](const QString& p) { EXPECT_TRUE(writeFile(p, wave.left(44))); }},
         {"folder", [](const QString& p) { EXPECT_TRUE(QDir().mkpath(p)); }},
+        {"named pipe",
+         [](const QString& p) { EXPECT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
     };
     for (const FeedbackRow& row : rows) {
         SCOPED_TRACE(row.name);
