@@ -110,11 +110,8 @@ void loadBench(benchmark::State& state, const std::string* path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
+// Registered by name before main() runs; BENCHMARK_MAIN runs them.
+const bool registered = [] {
     const QuizFiles& quiz = files();
     for (const auto& [name, path] :
          {std::pair{"UTF-8", &quiz.utf8}, std::pair{"Shift-JIS", &quiz.shiftJis}}) {
@@ -124,7 +121,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("Load/") + name).c_str(), loadBench, path)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    return true;
+}();
+
+BENCHMARK_MAIN();

@@ -130,11 +130,8 @@ void keystrokeBench(benchmark::State& state, int characters, bool typo) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
+// Registered by name before main() runs; BENCHMARK_MAIN runs them.
+const bool registered = [] {
     for (const int questions : {50000, 100000, 200000}) {
         const std::string n = std::to_string(questions);
         benchmark::RegisterBenchmark(("Open/" + n).c_str(), openBench, questions, 0, false)
@@ -155,7 +152,7 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMicrosecond);
         }
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    return true;
+}();
+
+BENCHMARK_MAIN();
