@@ -177,7 +177,8 @@ const QString kTooShort = QString::fromUtf8("見出しの 3 行がありませ�
 
 QString badData(const char* name) { return testData(QStringLiteral("bad/") + QLatin1String(name)); }
 
-// Line 1 of a quiz that ends in a text of 100,000 slashes, one megabyte long.
+// One megabyte of text cut by 100,000 slashes: every piece goes to the memo, the hint is
+// empty.
 QByteArray slashLine() { return QByteArray("abcdefghi/").repeated(100000); }
 
 QString slashPieces() { return QStringLiteral("abcdefghi\n").repeated(100000); }
