@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace sorvane {
+
+struct AudioFormat {
+    int sampleRate = 0;
+    int channels = 0;
+};
+
+// Why a sound file cannot be decoded, in the decoder's own words (sf_strerror,
+// av_strerror or ours). It does not name the file: callers add that.
+class AudioDecodeError : public std::runtime_error {
+public:
+    explicit AudioDecodeError(const std::string& reason) : std::runtime_error(reason) {}
+};
+
+// One sound file opened for decoding. Not thread-safe; one reader at a time.
+class AudioDecoder {
+public:
+    virtual ~AudioDecoder() = default;
+    virtual AudioFormat format() const = 0;
+    // Length in frames, or -1 when the file does not say.
+    virtual std::int64_t frameCount() const = 0;
+    // Decodes up to `maxFrames` frames of interleaved 32-bit float samples into `out`
+    // (room for maxFrames * channels floats). Returns the frames written; 0 at the end.
+    // Throws AudioDecodeError when the data turns out to be broken.
+    virtual std::int64_t read(float* out, std::int64_t maxFrames) = 0;
+};
+
+// Opens a local regular file: libsndfile first, then the FFmpeg module, loaded on first
+// need. Throws AudioDecodeError when neither can read it or it holds no audio.
+std::unique_ptr<AudioDecoder> openAudioDecoder(const std::string& path);
+
+}  // namespace sorvane
