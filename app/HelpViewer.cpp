@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVariant>
+
+#include <algorithm>
 
 #include "app/AppInfo.h"
 
@@ -12,6 +16,9 @@ namespace sorvane {
 
 namespace {
 constexpr char kHelpFileProperty[] = "sorvaneHelpFile";
+// The viewer's size when the page is narrow, and its height.
+constexpr int kMinWidth = 480;
+constexpr int kHeight = 520;
 
 QString findIn(const QString& folder, const QString& name) {
     const QDir dir(folder);
@@ -43,7 +50,28 @@ HelpViewer::HelpViewer(QWidget* owner, QString dataFolder)
     setWindowModality(Qt::NonModal);
     setWindowTitle(AppInfo::name() + QStringLiteral(" - HELP"));
     setOpenExternalLinks(true);
-    resize(560, 440);
+}
+
+void HelpViewer::placeOverOwner() {
+    // Wide enough for the contents page's longest line, so it never scrolls sideways,
+    // but never wider or taller than the screen the owner is on.
+    QWidget* owner = parentWidget();
+    const QRect screen = (owner && owner->screen() ? owner->screen() : this->screen())
+                             ->availableGeometry();
+    const int chrome = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    // Laid out at the narrowest width, the page is as wide as its widest line that
+    // cannot wrap (a table, a file example).
+    document()->setTextWidth(kMinWidth - chrome);
+    const int needed = int(document()->size().width()) + chrome;
+    const QSize size(std::clamp(needed, kMinWidth, screen.width() * 9 / 10),
+                     std::clamp(kHeight, kMinWidth / 2, screen.height() * 9 / 10));
+    // The client areas are centred: the window manager's frames do not shift them.
+    QRect placed(QPoint(), size);
+    placed.moveCenter(owner ? owner->geometry().center() : screen.center());
+    // Kept on the screen, even when the owner sits at its edge.
+    placed.moveLeft(std::clamp(placed.left(), screen.left(), screen.right() - size.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), screen.top(), screen.bottom() - size.height() + 1));
+    setGeometry(placed);
 }
 
 void HelpViewer::showContents(const QString& helpFile) {
@@ -65,6 +93,8 @@ void HelpViewer::showContents(const QString& helpFile) {
         moveCursor(QTextCursor::Start);
         ensureCursorVisible();
     }
+    // Placed only when it appears; once shown, the user's moves are kept.
+    if (!isVisible()) placeOverOwner();
     show();
     raise();
     activateWindow();

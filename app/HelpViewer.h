@@ -28,6 +28,9 @@ public:
     QString shownFile() const { return shownFile_; }
 
 private:
+    // Sizes the viewer to its page and centres it over the main window.
+    void placeOverOwner();
+
     QString dataFolder_;
     QString shownFile_;
 };

@@ -1,7 +1,14 @@
 #include "app/OpenDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QScreen>
 #include <QSettings>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace sorvane {
 
@@ -9,6 +16,9 @@ namespace {
 
 QString textFilter() { return QString::fromUtf8("テキスト (*.txt)"); }
 QString allFilter() { return QString::fromUtf8("すべて (*.*)"); }
+
+// Room for the name, size, type and date columns of an ordinary quiz folder.
+constexpr QSize kSize(820, 520);
 
 }  // namespace
 
@@ -33,9 +43,42 @@ OpenDialog::OpenDialog(QWidget* parent) : dialog_((keepNoToolkitSettings(), pare
     dialog_.setFileMode(QFileDialog::AnyFile);
     dialog_.setNameFilters({textFilter(), allFilter()});
     dialog_.selectNameFilter(textFilter());
+    // Name, size, type and date, each as wide as what it shows; the name takes the rest.
+    dialog_.setViewMode(QFileDialog::Detail);
+    if (auto* details = dialog_.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    // A name typed with its completion list open would otherwise leave the list
+    // floating over the main window after the dialog is gone.
+    QObject::connect(&dialog_, &QDialog::finished, &dialog_, [this] { closeCompletions(); });
+}
+
+void OpenDialog::closeCompletions() {
+    for (QCompleter* completer : dialog_.findChildren<QCompleter*>()) {
+        if (completer->popup()) completer->popup()->hide();
+    }
+}
+
+void OpenDialog::placeOverParent() {
+    // Placed afresh on every run from the main window's client area, which the window
+    // manager's frame does not shift, so the dialog opens in the same place each time.
+    const QWidget* parent = dialog_.parentWidget();
+    const QScreen* screen = parent ? parent->screen() : dialog_.screen();
+    const QRect available = screen->availableGeometry();
+    const QSize size(std::min(kSize.width(), available.width() * 9 / 10),
+                     std::min(kSize.height(), available.height() * 9 / 10));
+    QRect placed(QPoint(), size);
+    placed.moveCenter(parent ? parent->window()->geometry().center() : available.center());
+    placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() - size.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() - size.height() + 1));
+    dialog_.setGeometry(placed);
 }
 
 void OpenDialog::prepare() {
+    placeOverParent();
     if (!lastFilter_.isEmpty()) dialog_.selectNameFilter(lastFilter_);
     if (!lastPath_.isEmpty()) {
         const QFileInfo last(lastPath_);

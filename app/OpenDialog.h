@@ -24,6 +24,9 @@ public:
     QFileDialog& dialog() { return dialog_; }
 
 private:
+    void placeOverParent();
+    void closeCompletions();
+
     QFileDialog dialog_;
     QString lastPath_;
     QString lastFilter_;

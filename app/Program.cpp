@@ -10,6 +10,7 @@
 #include "app/AppInfo.h"
 #include "app/DesignFont.h"
 #include "app/HelpViewer.h"
+#include "app/MessageBox.h"
 #include "app/TForm1.h"
 #include "sound/MediaBackend.h"
 
@@ -32,7 +33,7 @@ int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>
         // Without its feedback sound the program cannot start; say why and fail.
         const QString message = QString::fromUtf8(error.what());
         std::cerr << AppInfo::name().toStdString() << ": " << error.what() << '\n';
-        QMessageBox::critical(nullptr, AppInfo::name(), message);
+        showMessage(nullptr, QMessageBox::Critical, message);
         return 1;
     }
     form->show();

@@ -17,6 +17,7 @@
 #include "app/AppInfo.h"
 #include "app/CaptionPanel.h"
 #include "app/HelpViewer.h"
+#include "app/MessageBox.h"
 #include "app/OpenDialog.h"
 #include "controls/URLLabel.h"
 #include "quiz/PlatformError.h"
@@ -42,7 +43,7 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
       dataFolder_(std::move(dataFolder)) {
     if (!reportError_) {
         reportError_ = [this](const QString& message) {
-            QMessageBox::critical(this, AppInfo::name(), message);
+            showMessage(this, QMessageBox::Critical, message);
         };
     }
     if (!chooseFile_) {
@@ -110,6 +111,14 @@ void TForm1::wire() {
     connect(SpeedButton1, &QAbstractButton::clicked, this,
             [this] { guarded([this] { SpeedButton1Click(); }); });
     connect(BitBtn3, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(URLLabel1, &TURLLabel::openFailed, this, [this](const QUrl& url) {
+        // The address stays on screen, selectable, for the user to copy.
+        guarded([this, url] {
+            reportError_(QString::fromUtf8("ウェブページを開けませんでした。"
+                                           "次のアドレスをブラウザーで開いてください:\n%1")
+                             .arg(url.toString()));
+        });
+    });
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (popupEnabled_ && !closed_) PopupMenu1->popup(mapToGlobal(pos));
     });

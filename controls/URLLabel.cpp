@@ -1,11 +1,13 @@
 #include "controls/URLLabel.h"
 
 #include <QCursor>
-#include <QDesktopServices>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
+
+#include "controls/WebOpener.h"
 
 namespace sorvane {
 
@@ -14,11 +16,6 @@ namespace {
 // The hand's hot spot is the tip of the index finger.
 constexpr int kHandHotX = 7;
 constexpr int kHandHotY = 1;
-
-TURLLabel::UrlOpener& urlOpener() {
-    static TURLLabel::UrlOpener opener;
-    return opener;
-}
 
 }  // namespace
 
@@ -65,7 +62,7 @@ void TURLLabel::setPushedColor(const QColor& color) {
     requestRepaint();
 }
 
-void TURLLabel::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
+void TURLLabel::setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
 QUrl TURLLabel::webAddress(const QString& caption) {
     const QUrl url(caption.trimmed(), QUrl::StrictMode);
@@ -136,17 +133,21 @@ void TURLLabel::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void TURLLabel::openCaption() const {
+void TURLLabel::openCaption() {
     // Only web addresses: the caption must never turn into a file, a script or a
     // command line.
     const QUrl url = webAddress(text());
     if (url.isEmpty()) {
         return;
     }
-    if (const UrlOpener& opener = urlOpener()) {
-        opener(url);
+    QPointer<TURLLabel> self(this);
+    auto onFailure = [self, url] {
+        if (self) emit self->openFailed(url);
+    };
+    if (opener_) {
+        opener_(url, std::move(onFailure));
     } else {
-        QDesktopServices::openUrl(url);
+        openWithDesktop(url, this, std::move(onFailure));
     }
 }
 

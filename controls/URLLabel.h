@@ -20,7 +20,8 @@ class TURLLabel : public QLabel {
     Q_PROPERTY(QColor HotColor READ HotColor WRITE setHotColor)
     Q_PROPERTY(QColor PushedColor READ PushedColor WRITE setPushedColor)
 public:
-    using UrlOpener = std::function<void(const QUrl&)>;
+    // Opens `url`; calls `onFailure` (now or later) when it could not.
+    using UrlOpener = std::function<void(const QUrl& url, std::function<void()> onFailure)>;
 
     explicit TURLLabel(QWidget* parent = nullptr);
 
@@ -33,8 +34,9 @@ public:
     QColor PushedColor() const;
     void setPushedColor(const QColor& color);
 
-    // Replaces how addresses are opened (tests record them instead).
-    static void setUrlOpener(UrlOpener opener);
+    // Replaces how this label opens addresses (tests record them instead); an empty
+    // opener puts back the desktop's.
+    void setUrlOpener(UrlOpener opener);
 
     // The caption as an address worth opening: an absolute http or https URL with a
     // host, or an empty QUrl for anything else.
@@ -42,6 +44,11 @@ public:
 
     // The colour the text is drawn in (the palette's WindowText).
     QColor fontColor() const;
+
+signals:
+    // The desktop could not open `url` (no browser, say). The label itself reports
+    // nothing: the window says so, with the address to copy.
+    void openFailed(const QUrl& url);
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -56,8 +63,9 @@ protected:
 private:
     void setFontColor(const QColor& color);
     void pressed();
-    void openCaption() const;
+    void openCaption();
 
+    UrlOpener opener_;
     bool executable_ = false;
     bool hotTrack_ = true;
     // Black until the pointer first enters, as the colour to restore after a press

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -16,6 +18,7 @@
 #include "AppTestSupport.h"
 #include "app/CaptionPanel.h"
 #include "app/HelpViewer.h"
+#include "controls/URLLabel.h"
 
 namespace sorvane::test {
 namespace {
@@ -134,6 +137,49 @@ TEST_F(HelpTest, FindsTheFileIgnoringCaseInCurrentFolderThenDataFolder) {
         EXPECT_EQ(window->findChildren<HelpViewer*>().size(), 1);
         setApplicationHelpFile(QStringLiteral("Sorvane1.html"));
     }
+}
+
+TEST_F(HelpTest, OpensCentredOverTheWindowShowingTheShippedPageWithoutSideScrolling) {
+    // The shipped help, found in the data folder.
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_TRUE(QFile::copy(testData(QStringLiteral("seikai.wav")),
+                            data.filePath(QStringLiteral("seikai.wav"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SORVANE_SHIPPED_HELP),
+                            data.filePath(QStringLiteral("sorvane1.html"))));
+    auto window = makeWindow(data.path());
+    // In the middle of the screen, so the taller viewer has room above and below.
+    QRect middle = window->geometry();
+    middle.moveCenter(window->screen()->availableGeometry().center());
+    window->setGeometry(middle);
+    window->show();
+
+    window->HELP1->trigger();
+    HelpViewer* viewer = window->helpViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->toPlainText().contains(QStringLiteral("Sorvane")));
+    const QPoint offset = viewer->geometry().center() - window->geometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    EXPECT_EQ(viewer->horizontalScrollBar()->maximum(), 0) << viewer->width();
+}
+
+TEST_F(AboutPanelTest, ALinkTheDesktopCannotOpenIsShownWithItsAddress) {
+    auto window = makeWindow();
+    window->show();
+    window->URLLabel1->setUrlOpener([](const QUrl&, std::function<void()> onFailure) {
+        onFailure();  // as when no browser is installed
+    });
+    window->website1->trigger();
+    QTest::mousePress(window->URLLabel1, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(window->URLLabel1->text())) << errors.first().toStdString();
+
+    // A desktop that opened it says nothing.
+    errors.clear();
+    window->URLLabel1->setUrlOpener([](const QUrl&, std::function<void()>) {});
+    QTest::mousePress(window->URLLabel1, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 }  // namespace

@@ -3,7 +3,15 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/OpenDialog.h"
@@ -68,6 +76,83 @@ TEST(OpenDialogTest, UsingTheDialogWritesNoToolkitSettings) {
     }  // the dialog saves its history when destroyed
     const QStringList written = toolkitSettingsFiles();
     EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(OpenDialogTest, OpensInTheSamePlaceOverTheWindowEveryTime) {
+    QWidget window;
+    window.setGeometry(200, 150, 469, 311);
+    window.show();
+    OpenDialog open(&window);
+    std::vector<QRect> places;
+    for (int run = 0; run < 3; ++run) {
+        open.prepare();
+        open.dialog().show();
+        places.push_back(open.dialog().geometry());
+        open.dialog().hide();
+    }
+    EXPECT_EQ(places[1], places[0]);
+    EXPECT_EQ(places[2], places[0]);
+    const QPoint offset = places[0].center() - window.geometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+}
+
+TEST(OpenDialogTest, EveryColumnIsWideEnoughForWhatItShows) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile quiz(folder.filePath(QStringLiteral("unit3.txt")));
+    ASSERT_TRUE(quiz.open(QIODevice::WriteOnly));
+    quiz.write(QByteArray(584, 'a'));
+    quiz.close();
+    OpenDialog open(nullptr);
+    open.prepare();
+    open.dialog().setDirectory(folder.path());
+    open.dialog().show();
+    auto* details = open.dialog().findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(details->isVisible()) << "the dialog shows the list, not the details";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return details->model()->rowCount(details->rootIndex()) == 1; }, 10000))
+        << "the folder's file never showed";
+    // Name, size, type, date modified.
+    for (int column = 0; column < 4; ++column) {
+        SCOPED_TRACE(column);
+        const QAbstractItemView* view = details;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return details->header()->sectionSize(column) >=
+                       view->sizeHintForColumn(column);
+            },
+            5000))
+            << details->header()->sectionSize(column) << " < "
+            << view->sizeHintForColumn(column);
+    }
+}
+
+TEST(OpenDialogTest, CompletionsCloseWithTheDialog) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"lesson1.txt", "lesson2.txt"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QWidget window;
+    window.show();
+    OpenDialog open(&window);
+    open.prepare();
+    open.dialog().setDirectory(folder.path());
+    open.dialog().show();
+    open.dialog().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&open.dialog()));
+    auto* name = open.dialog().findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(name->completer(), nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("les"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->completer()->popup()->isVisible(); }, 10000))
+        << "no completions were offered for \"les\"";
+
+    static_cast<QDialog&>(open.dialog()).done(QDialog::Accepted);
+    EXPECT_FALSE(name->completer()->popup()->isVisible());
 }
 
 }  // namespace

@@ -46,14 +46,13 @@ protected:
 class UrlLabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TURLLabel::setUrlOpener([this](const QUrl& url) { opened.push_back(url); });
+        label.setUrlOpener([this](const QUrl& url, auto) { opened.push_back(url); });
         label.resize(265, 15);
         label.setText(QStringLiteral("https://example.org/sorvane/"));
         QPalette p = label.palette();
         p.setColor(QPalette::WindowText, kNavy);
         label.setPalette(p);
     }
-    void TearDown() override { TURLLabel::setUrlOpener(nullptr); }
 
     CountingLabel label;
     std::vector<QUrl> opened;

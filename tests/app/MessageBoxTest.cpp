@@ -1,0 +1,52 @@
+// The program's message boxes keep a path and a reason readable.
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+
+#include "app/MessageBox.h"
+
+namespace sorvane::test {
+namespace {
+
+TEST(MessageBoxTest, RoomForOnePathAndOneReasonWithTheTextSelectable) {
+    struct Row {
+        const char* name;
+        const char* text;
+        const char* mustFitOnALine;
+    };
+    const Row rows[] = {
+        {"file error",
+         "ファイル \"/home/teacher/Documents/quizzes/unit3-listening/final-quiz.txt\" "
+         "を読み込めません: Permission denied",
+         "/home/teacher/Documents/quizzes/unit3-listening/final-quiz.txt"},
+        {"sound error",
+         "サウンドファイル \"sounds/lesson12/question-07-dialogue.wav\" を開けません: "
+         "この形式には対応していません (hls)。",
+         "サウンドファイル \"sounds/lesson12/question-07-dialogue.wav\""},
+        {"short Japanese", "「/tmp/a.txt」には見出しの 3 行がありません", "「/tmp/a.txt」には見出しの"},
+        {"web address",
+         "ウェブページを開けませんでした。次のアドレスをブラウザーで開いてください:\n"
+         "https://example.org/sorvane/",
+         "ウェブページを開けませんでした。"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QMessageBox box;
+        prepareMessageBox(box, QString::fromUtf8(row.text));
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Sorvane"));
+        EXPECT_TRUE(box.textInteractionFlags() & Qt::TextSelectableByMouse);
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        box.show();
+        const int needed =
+            QFontMetrics(label->font()).horizontalAdvance(QString::fromUtf8(row.mustFitOnALine));
+        EXPECT_GE(label->width(), needed);
+        box.hide();
+    }
+}
+
+}  // namespace
+}  // namespace sorvane::test
