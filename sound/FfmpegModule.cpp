@@ -38,7 +38,8 @@ QStringList moduleFolders() {
     const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     if (!programFolder.isEmpty()) {
         folders << programFolder
-                << QDir(programFolder).filePath(QStringLiteral("../" SORVANE_INSTALL_LIBDIR "/sorvane"));
+                << QDir(programFolder)
+                       .filePath(QStringLiteral("../" SORVANE_INSTALL_LIBDIR "/sorvane"));
     }
     folders << QStringLiteral(SORVANE_INSTALL_FULL_LIBDIR "/sorvane")
             << QStringLiteral(SORVANE_FFMPEG_MODULE_BUILD_DIR);
@@ -64,8 +65,8 @@ const ModuleApi& moduleApi() {
             delete library;
             continue;
         }
-        auto version = reinterpret_cast<SorvaneFfAbiVersionFn>(
-            library->resolve("sorvane_ffdec_abi_version"));
+        auto version =
+            reinterpret_cast<SorvaneFfAbiVersionFn>(library->resolve("sorvane_ffdec_abi_version"));
         auto* api = new ModuleApi{
             reinterpret_cast<SorvaneFfOpenFn>(library->resolve("sorvane_ffdec_open")),
             reinterpret_cast<SorvaneFfFormatFn>(library->resolve("sorvane_ffdec_format")),

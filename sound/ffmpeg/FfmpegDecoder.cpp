@@ -31,11 +31,12 @@ using Clock = std::chrono::steady_clock;
 
 // Containers that hold nothing but local media. Playlist, concat, SDP, image and
 // network demuxers are left out on purpose.
-constexpr const char* kDemuxers[] = {"mov", "mp4", "m4a", "3gp", "3g2", "mj2", "aac",
-                                     "matroska", "webm", "ogg", "mp3", "flac", "wav",
-                                     "w64", "aiff", "asf", "caf", "amr"};
-constexpr const char* kDemuxerList = "mov,mp4,m4a,3gp,3g2,mj2,aac,matroska,webm,ogg,mp3,flac,"
-                                     "wav,w64,aiff,asf,caf,amr";
+constexpr const char* kDemuxers[] = {"mov", "mp4",      "m4a",  "3gp", "3g2", "mj2",
+                                     "aac", "matroska", "webm", "ogg", "mp3", "flac",
+                                     "wav", "w64",      "aiff", "asf", "caf", "amr"};
+constexpr const char* kDemuxerList =
+    "mov,mp4,m4a,3gp,3g2,mj2,aac,matroska,webm,ogg,mp3,flac,"
+    "wav,w64,aiff,asf,caf,amr";
 constexpr int kIoBufferBytes = 64 * 1024;
 constexpr int kProbeBytes = 1 << 20;
 constexpr int kMaxChannels = 1024;

@@ -29,8 +29,8 @@ typedef int (*SorvaneFfAbiVersionFn)(void);
 typedef SorvaneFfDecoder* (*SorvaneFfOpenFn)(const SorvaneFfReader* reader, int timeoutMs,
                                              char* error, size_t errorSize);
 /* frames is -1 when the file does not tell its length. */
-typedef void (*SorvaneFfFormatFn)(const SorvaneFfDecoder* decoder, int* sampleRate,
-                                  int* channels, int64_t* frames);
+typedef void (*SorvaneFfFormatFn)(const SorvaneFfDecoder* decoder, int* sampleRate, int* channels,
+                                  int64_t* frames);
 /* Decodes up to maxFrames interleaved float frames; returns the count, 0 at the end, or -1
    with the reason in error. */
 typedef int64_t (*SorvaneFfReadFn)(SorvaneFfDecoder* decoder, float* out, int64_t maxFrames,
@@ -46,8 +46,7 @@ SORVANE_FFDEC_EXPORT SorvaneFfDecoder* sorvane_ffdec_open(const SorvaneFfReader*
 SORVANE_FFDEC_EXPORT void sorvane_ffdec_format(const SorvaneFfDecoder* decoder, int* sampleRate,
                                                int* channels, int64_t* frames);
 SORVANE_FFDEC_EXPORT int64_t sorvane_ffdec_read(SorvaneFfDecoder* decoder, float* out,
-                                                int64_t maxFrames, char* error,
-                                                size_t errorSize);
+                                                int64_t maxFrames, char* error, size_t errorSize);
 SORVANE_FFDEC_EXPORT void sorvane_ffdec_close(SorvaneFfDecoder* decoder);
 
 #ifdef __cplusplus
