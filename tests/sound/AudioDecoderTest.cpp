@@ -101,6 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(AudioDecoder, FileCutInItsSoundDataGivesWhatIsThere) {
+    struct Cut {
+        const char* file;
+        std::int64_t atLeast;  // frames wholly inside the kept bytes
+        std::int64_t whole;    // frames of the uncut file
+    };
+    for (const Cut& cut : {Cut{"cut_data.wav", 4900, 11025}, Cut{"cut_data.m4a", 4096, 11025}}) {
+        const test::Decoded d = decodeAll(decodeFixture(cut.file));
+        EXPECT_GE(d.frames(), cut.atLeast) << cut.file;
+        EXPECT_LT(d.frames(), cut.whole) << cut.file;
+        const test::ToneFit fit = fitTone(d, 0, 350, d.format.sampleRate / 50, d.frames());
+        EXPECT_GT(fit.purity, 0.9) << cut.file;
+    }
+}
+
 TEST(AudioDecoder, PullSizeDoesNotChangeTheSamples) {
     // One frame at a time against large pulls, in a block-coded format from each decoder.
     for (const char* file : {"ima_adpcm.wav", "aac.m4a"}) {
@@ -285,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const Traps& t) { return t.write("q.wav", "This is not a sound.\n"); }, ""},
         Hostile{"Mp4CutBeforeItsIndex", [](const Traps&) { return fixture("truncated.m4a"); }, ""},
         Hostile{"WavCutInsideItsHeader",
-                [](const Traps&) { return fixture("truncated_header.wav"); }, ""},
+                [](const Traps&) { return fixture("truncated_header.wav"); },
+                "WAV"},  // libsndfile knew the format: its reason, not FFmpeg's
         Hostile{"ZeroBytes", [](const Traps& t) { return t.write("q.wav", ""); },
                 "空のファイルです。"},
         Hostile{"Folder", [](const Traps& t) { return t.folder(); },
