@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "app/AppInfo.h"
+#include "sound/WindowsFileLookup.h"
 
 namespace sorvane {
 
@@ -14,12 +15,7 @@ namespace {
 constexpr char kHelpFileProperty[] = "sorvaneHelpFile";
 
 QString findIn(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Readable | QDir::Hidden);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.absoluteFilePath(entry);
-    }
-    return {};
+    return findFileWindowsStyle(name, folder);
 }
 }  // namespace
 

@@ -149,6 +149,8 @@ TEST(CheckProgram, EachFixtureGivesItsFindingOnItsLine) {
         {"sound-silent.txt", 4, "warning", "sound-silent", "dBFS over 0.5 s", 0},
         {"sound-long.txt", 4, "warning", "sound-long", "lasts 5:01.0", 0},
         {"question-empty.txt", 5, "warning", "empty-question", "empty", 0},
+        {"question-no-slash.txt", 5, "note", "question-all-hint", "all of it is the hint", 0},
+        {"font-size-word.txt", 3, "warning", "font-size", "\"large\" is not a number", 0},
         {"answer-ignored-piece.txt", 6, "warning", "answer-ignored-pieces", "\"a\" is ignored", 0},
         {"answer-ignored-piece.txt", 6, "note", "answer-mode", "\"b\" is correct, \"c\"", 0},
         {"answer-leading-slash.txt", 6, "warning", "answer-leading-slash", "\"b\" must be typed",
