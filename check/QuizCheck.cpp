@@ -154,7 +154,8 @@ private:
     int lineOf(std::size_t offset) const {
         int line = 1;
         for (std::size_t i = 0; i < offset && i < text_.size(); ++i) {
-            if (text_[i] == '\n' || (text_[i] == '\r' && !(i + 1 < text_.size() && text_[i + 1] == '\n'))) {
+            if (text_[i] == '\n' ||
+                (text_[i] == '\r' && !(i + 1 < text_.size() && text_[i + 1] == '\n'))) {
                 ++line;
             }
         }
@@ -328,7 +329,8 @@ private:
         const int extra = count - kHeaderLines - 3 * questions;
         if (extra > 0) {
             bool allEmpty = true;
-            for (int i = count - extra; i < count; ++i) allEmpty = allEmpty && lines_.Get(i).empty();
+            for (int i = count - extra; i < count; ++i)
+                allEmpty = allEmpty && lines_.Get(i).empty();
             add(count - extra + 1, Severity::Warning, "line-count",
                 "the file has " + std::to_string(count) + " lines, not 3 + 3 per question: " +
                     (extra == 1 ? std::string("this line makes") : "these 2 lines make") +
@@ -361,7 +363,8 @@ private:
         } else if (i < sizeLine.size() && sizeLine.substr(i).starts_with("\xEF\xBC") &&
                    sizeLine.size() > i + 2 && static_cast<unsigned char>(sizeLine[i + 2]) >= 0x90 &&
                    static_cast<unsigned char>(sizeLine[i + 2]) <= 0x99) {
-            why = "the font size line " + inQuotes(sizeLine) + " has full-width digits, which are no number";
+            why = "the font size line " + inQuotes(sizeLine) +
+                  " has full-width digits, which are no number";
         } else {
             why = "the font size line " + inQuotes(sizeLine) + " is not a number";
         }
@@ -404,19 +407,21 @@ private:
         }
         if (found.how == NameMatch::WindowsRules) {
             add(line, Severity::Warning, "sound-windows-name",
-                "sound file " + inQuotes(name) + " is found only by Windows name rules (\"\\\" "
-                "for \"/\", case ignored), as " + inQuotes(found.file) +
-                    "; rename the file or the line so they match exactly");
+                "sound file " + inQuotes(name) +
+                    " is found only by Windows name rules (\"\\\" "
+                    "for \"/\", case ignored), as " +
+                    inQuotes(found.file) + "; rename the file or the line so they match exactly");
             if (found.candidates.size() > 1) {
                 std::string all;
-                for (const std::string& c : found.candidates) all += (all.empty() ? "" : ", ") + inQuotes(c);
+                for (const std::string& c : found.candidates)
+                    all += (all.empty() ? "" : ", ") + inQuotes(c);
                 add(line, Severity::Warning, "sound-case-variants",
                     "several files differ only by case (" + all + "); " + inQuotes(found.file) +
                         ", the first in byte order, is played");
             }
         }
-        const fs::path path = fs::path(found.file).is_absolute() ? fs::path(found.file)
-                                                                  : folder_ / found.file;
+        const fs::path path =
+            fs::path(found.file).is_absolute() ? fs::path(found.file) : folder_ / found.file;
         std::error_code error;
         if (!fs::is_regular_file(path, error)) {
             add(line, Severity::Error, "sound-not-file",
@@ -437,8 +442,8 @@ private:
         report_.summary.soundSeconds += facts.seconds;
         if (facts.peak <= 0 || 20 * std::log10(facts.peak) < kSilentBelowDb) {
             add(line, Severity::Warning, "sound-silent",
-                "sound file " + inQuotes(name) + " is silent: " + decibels(facts.peak) +
-                    " over " + duration(facts.seconds));
+                "sound file " + inQuotes(name) + " is silent: " + decibels(facts.peak) + " over " +
+                    duration(facts.seconds));
         }
         if (facts.seconds > kLongerThanSeconds) {
             add(line, Severity::Warning, "sound-long",
@@ -475,7 +480,8 @@ private:
         if (!answer.empty()) {
             ++report_.summary.choice;
             add(line, Severity::Note, "answer-mode",
-                "choice: " + inQuotes(answer) + " is correct, " + inQuotes(tail) + " the other choice");
+                "choice: " + inQuotes(answer) + " is correct, " + inQuotes(tail) +
+                    " the other choice");
             if (pieces.size() > 1) {
                 std::string ignored;
                 for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
@@ -500,7 +506,8 @@ private:
         if (!pieces.empty() && !tail.empty()) {
             add(line, Severity::Warning, "answer-leading-slash",
                 "the line starts with \"/\", so the correct choice is empty and no buttons are "
-                "shown: " + inQuotes(tail) + " must be typed");
+                "shown: " +
+                    inQuotes(tail) + " must be typed");
         }
         if (tail.empty()) {
             add(line, Severity::Warning, "answer-empty",

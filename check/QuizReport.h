@@ -29,7 +29,7 @@ struct QuizReport {
     // False when the file could not be read at all; `readError` says why.
     bool readable = true;
     std::string readError;
-    std::string encoding;  // "UTF-8", "UTF-8 with BOM", "Shift-JIS", or empty
+    std::string encoding;           // "UTF-8", "UTF-8 with BOM", "Shift-JIS", or empty
     std::vector<Finding> findings;  // by line, the file's own findings first
     QuizSummary summary;
 };

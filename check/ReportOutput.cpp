@@ -106,8 +106,8 @@ void writeJson(std::ostream& out, const std::vector<QuizReport>& reports) {
         for (std::size_t k = 0; k < r.findings.size(); ++k) {
             const Finding& f = r.findings[k];
             out << (k == 0 ? "\n" : ",\n") << "        {\"line\": " << f.line
-                << ", \"severity\": \"" << severityName(f.severity) << "\", \"code\": \""
-                << f.code << "\", \"message\": " << jsonString(f.message) << "}";
+                << ", \"severity\": \"" << severityName(f.severity) << "\", \"code\": \"" << f.code
+                << "\", \"message\": " << jsonString(f.message) << "}";
         }
         out << (r.findings.empty() ? "]" : "\n      ]") << "\n    }";
     }

@@ -41,7 +41,10 @@ constexpr std::array kSignatures = {
     Signature{0, "ID3"sv, "MP3 sound", "MP3 音声"},
     Signature{4, "ftyp"sv, "MP4 or M4A media", "MP4・M4A メディア"},
     Signature{0, "\x30\x26\xB2\x75\x8E\x66\xCF\x11"sv, "WMA or WMV media", "WMA・WMV メディア"},
-    Signature{0, "\x7F" "ELF"sv, "program", "プログラム"},
+    Signature{0,
+              "\x7F"
+              "ELF"sv,
+              "program", "プログラム"},
 };
 
 bool isMp3FrameStart(std::string_view head) {
@@ -114,7 +117,8 @@ std::string shortFileRefusal(const std::string& path) {
     const FileStart start = classifyFile(path);
     switch (start.kind) {
         case FileKind::Utf16Text:
-            return "「" + path + "」は UTF-16 のテキストです。UTF-8 か Shift-JIS で保存してください";
+            return "「" + path +
+                   "」は UTF-16 のテキストです。UTF-8 か Shift-JIS で保存してください";
         case FileKind::NotText:
             return "「" + path + "」はテキストファイルではありません（" +
                    (start.japaneseName.empty() ? std::string("NUL バイトを含みます")

@@ -20,13 +20,13 @@ constexpr std::uint32_t kRawByte = 0x110000;
 std::uint32_t foldCase(std::uint32_t c) {
     if (c >= 'A' && c <= 'Z') return c + 0x20;
     if (c < 0x80) return c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;          // Latin-1
-    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;       // Greek
-    if (c == 0x3C2) return 0x3C3;                                      // final sigma
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;                     // Cyrillic Ѐ-Џ
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;                     // Cyrillic А-Я
-    if (c >= 0x2160 && c <= 0x216F) return c + 0x10;                   // Roman numerals
-    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;                   // full-width Latin
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;     // Latin-1
+    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;  // Greek
+    if (c == 0x3C2) return 0x3C3;                                 // final sigma
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;                // Cyrillic Ѐ-Џ
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // Cyrillic А-Я
+    if (c >= 0x2160 && c <= 0x216F) return c + 0x10;              // Roman numerals
+    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;              // full-width Latin
     return c;
 }
 

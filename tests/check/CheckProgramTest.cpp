@@ -40,7 +40,8 @@ std::string readAll(int fd) {
     std::string text;
     char chunk[4096];
     ssize_t n;
-    while ((n = ::read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(n));
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0)
+        text.append(chunk, static_cast<std::size_t>(n));
     return text;
 }
 
@@ -158,8 +159,7 @@ TEST(CheckProgram, EachFixtureGivesItsFindingOnItsLine) {
         {"answer-empty-choice.txt", 6, "warning", "answer-empty-choice", "no caption", 0},
         {"answer-identical.txt", 6, "warning", "answer-identical-choices", "either button", 0},
         {"answer-spaces.txt", 6, "warning", "answer-spaces", "\"green \"", 0},
-        {"answer-width-mix.txt", 6, "warning", "answer-width-mix", "full-width and half-width",
-         0},
+        {"answer-width-mix.txt", 6, "warning", "answer-width-mix", "full-width and half-width", 0},
         {"answer-empty.txt", 6, "warning", "answer-empty", "NEXT's clearing", 0},
     };
     for (const FindingRow& row : rows) {
@@ -280,7 +280,9 @@ TEST(CheckProgram, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {"missing file", {"no-such-quiz.txt"}, 2, "no-such-quiz.txt: error: cannot read"},
         {"a folder", {"Sounds"}, 2, "Sounds: error: cannot read the file: is a folder"},
         // An unreadable file wins over errors in another.
-        {"errors and a missing file", {"sound-missing.txt", "no-such-quiz.txt"}, 2,
+        {"errors and a missing file",
+         {"sound-missing.txt", "no-such-quiz.txt"},
+         2,
          "sound-missing.txt:7: error:"},
         {"a file named like an option after --", {"--", "--json"}, 2, "--json: error: cannot"},
         {"clean and erroneous", {"clean.txt", "sound-missing.txt"}, 1, "clean.txt: summary:"},

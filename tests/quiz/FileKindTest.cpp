@@ -45,7 +45,10 @@ TEST(ClassifyFileStart, Table) {
         {"FLAC", "fLaC\0\0\0\x22"s, FileKind::NotText, "FLAC sound"},
         {"MP3 with a tag", "ID3\x03\0\0"s, FileKind::NotText, "MP3 sound"},
         {"MP3 frame", "\xFF\xFB\x90\x64", FileKind::NotText, "MP3 sound"},
-        {"M4A", "\0\0\0\x20" "ftypM4A "s, FileKind::NotText, "MP4 or M4A media"},
+        {"M4A",
+         "\0\0\0\x20"
+         "ftypM4A "s,
+         FileKind::NotText, "MP4 or M4A media"},
         // A title that merely starts like a signature's first letters is text.
         {"title starting with GIF", "GIF animation quiz\r\n", FileKind::Text, ""},
     };

@@ -57,6 +57,7 @@ struct LookupRow {
 };
 
 TEST(LookUpWindowsName, Table) {
+    // clang-format off
     const std::vector<LookupRow> rows = {
         {"exact", {"q1.wav"}, "", "q1.wav", NameMatch::Exact, {"q1.wav"}},
         {"exact in a subfolder", {"sounds/q1.wav"}, "", "sounds/q1.wav", NameMatch::Exact,
@@ -109,6 +110,7 @@ TEST(LookUpWindowsName, Table) {
         {"invalid bytes match only themselves", {"q\xFF.wav"}, "", "Q\xFF.wav",
          NameMatch::WindowsRules, {"q\xFF.wav"}},
     };
+    // clang-format on
     for (const LookupRow& row : rows) {
         SCOPED_TRACE(row.name);
         ScratchFolder scratch;
