@@ -66,13 +66,13 @@ bool alternatesWithNul(std::string_view head) {
     return little || big;
 }
 
-// Where the third line ends (CR LF, CR or LF each end one), or the end of `head`.
-std::size_t endOfThirdLine(std::string_view head) {
+// Where the third line starts (CR LF, CR or LF each end a line), or the end of `head`.
+std::size_t startOfThirdLine(std::string_view head) {
     int ends = 0;
     for (std::size_t i = 0; i < head.size(); ++i) {
         if (head[i] == '\r' || head[i] == '\n') {
             if (head[i] == '\r' && i + 1 < head.size() && head[i + 1] == '\n') ++i;
-            if (++ends == 3) return i;
+            if (++ends == 2) return i + 1;
         }
     }
     return head.size();
@@ -91,7 +91,9 @@ FileStart classifyFileStart(std::string_view head) {
         }
     }
     if (isMp3FrameStart(head)) return {FileKind::NotText, "MP3 sound", "MP3 音声"};
-    if (head.substr(0, endOfThirdLine(head)).find('\0') != std::string_view::npos) {
+    // A NUL there leaves fewer than the three header lines; one further on only cuts
+    // the file short.
+    if (head.substr(0, startOfThirdLine(head) + 1).find('\0') != std::string_view::npos) {
         return {FileKind::NotText, {}, {}};
     }
     return {};

@@ -18,7 +18,8 @@ struct FileStart {
 // Looks at the first bytes of a file. UTF-16 when it starts with a byte-order mark
 // (FF FE, FE FF) or its first characters alternate with NUL bytes; not text when it
 // starts with the signature of a known binary format (pictures, sounds, PDF, archives,
-// office documents) or holds a NUL byte before the end of its third line.
+// office documents) or holds a NUL byte before its third line has begun (so that it has
+// fewer than the three header lines).
 FileStart classifyFileStart(std::string_view head);
 
 // The same for a file on disk, reading at most its first few kilobytes. A file that

@@ -31,7 +31,9 @@ TEST(ClassifyFileStart, Table) {
         {"UTF-16 LE without BOM", "U\0n\0i\0t\0"s, FileKind::Utf16Text, ""},
         {"UTF-16 BE without BOM", "\0U\0n\0i\0t"s, FileKind::Utf16Text, ""},
         {"NUL in the first line", "Unit\0 5\r\n"s, FileKind::NotText, ""},
-        {"NUL in the third line", "T\nI\n1\0"s, FileKind::NotText, ""},
+        {"NUL starting the third line", "T\nI\n\0"s, FileKind::NotText, ""},
+        // The three header lines are there; the NUL only cuts the file short.
+        {"NUL inside the third line", "T\nI\n1\0"s, FileKind::Text, ""},
         {"PNG", "\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR"s, FileKind::NotText, "PNG image"},
         {"JPEG", "\xFF\xD8\xFF\xE0\0\x10JFIF"s, FileKind::NotText, "JPEG image"},
         {"GIF", "GIF89a\x01\0"s, FileKind::NotText, "GIF image"},
