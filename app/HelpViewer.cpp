@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/AppInfo.h"
+#include "sound/WindowsFileLookup.h"
 
 namespace sorvane {
 
@@ -21,12 +22,7 @@ constexpr int kMinWidth = 480;
 constexpr int kHeight = 520;
 
 QString findIn(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Readable | QDir::Hidden);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.absoluteFilePath(entry);
-    }
-    return {};
+    return findFileWindowsStyle(name, folder);
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "quiz/FileKind.h"
 #include "quiz/PlatformError.h"
 #include "quiz/QuizRules.h"
 #include "quiz/SlashSplit.h"
@@ -133,7 +134,7 @@ void QuizRun::BtHirakuClick() {
     LineStore loaded;
     loaded.Load(QuizFileName);
     if (loaded.Count() < kHeaderLines) {
-        throw PlatformError("「" + QuizFileName + "」には見出しの 3 行がありません");
+        throw PlatformError(shortFileRefusal(QuizFileName));
     }
     restorer.keep();
     Lines.swap(loaded);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "sound/MediaChannel.h"
+#include "sound/WindowsFileLookup.h"
 
 namespace sorvane {
 
@@ -36,6 +37,7 @@ QString findSoundFile(const QString& name, const QString& dataFolder) {
     if (isFile(name)) {
         return QFileInfo(name).absoluteFilePath();
     }
+    if (const QString own = findFileWindowsStyle(name); QFileInfo(own).isFile()) return own;
     if (!dataFolder.isEmpty()) {
         const QString shipped = QDir(dataFolder).filePath(name);
         if (isFile(shipped)) {

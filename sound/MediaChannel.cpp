@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "sound/MediaBackend.h"
+#include "sound/WindowsFileLookup.h"
 
 namespace sorvane {
 
@@ -19,7 +20,8 @@ bool settled(QMediaPlayer::MediaStatus status) {
 }  // namespace
 
 QUrl localFileUrl(const QString& name) {
-    return QUrl::fromLocalFile(QFileInfo(name).absoluteFilePath());
+    const QString found = findFileWindowsStyle(name);
+    return QUrl::fromLocalFile(found.isEmpty() ? QFileInfo(name).absoluteFilePath() : found);
 }
 
 MediaChannel::MediaChannel(QObject* parent)

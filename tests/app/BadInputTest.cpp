@@ -174,6 +174,10 @@ struct OpenRow {
 };
 
 const QString kTooShort = QString::fromUtf8("見出しの 3 行がありません");
+// Short because a NUL byte or UTF-16 cut them, these are named for what they are.
+const QString kUtf16 =
+    QString::fromUtf8("は UTF-16 のテキストです。UTF-8 か Shift-JIS で保存してください");
+const QString kNotText = QString::fromUtf8("はテキストファイルではありません");
 
 QString badData(const char* name) { return testData(QStringLiteral("bad/") + QLatin1String(name)); }
 
@@ -198,7 +202,7 @@ TEST_F(BadInputSoundTest, QuizFilesRefusedOrLoadedMidRun) {
         {"one line", [] { return badData("one-line.txt"); }, Outcome::Refused, kTooShort},
         {"two lines", [] { return badData("two-lines.txt"); }, Outcome::Refused, kTooShort},
         {"NUL in the second line", [] { return badData("nul-in-line-2.txt"); }, Outcome::Refused,
-         kTooShort},
+         kNotText + QString::fromUtf8("（NUL バイトを含みます）")},
         {"a folder",
          [this] {
              const QString path = scratch(QStringLiteral("chosen-by-mistake.txt"));
@@ -227,12 +231,12 @@ TEST_F(BadInputSoundTest, QuizFilesRefusedOrLoadedMidRun) {
          Outcome::Refused, QString::fromUtf8("通常のファイルではありません")},
         {"device", [] { return QStringLiteral("/dev/zero"); }, Outcome::Refused,
          QString::fromUtf8("通常のファイルではありません")},
-        {"PNG image", [] { return QStringLiteral(SORVANE_TEST_PNG); }, Outcome::Refused, kTooShort},
-        // Their NUL bytes end the text within the first line.
+        {"PNG image", [] { return QStringLiteral(SORVANE_TEST_PNG); }, Outcome::Refused,
+         kNotText + QString::fromUtf8("（PNG 画像）")},
         {"UTF-16 LE with BOM", [] { return badData("utf16le-bom.txt"); }, Outcome::Refused,
-         kTooShort},
+         kUtf16},
         {"UTF-16 BE with BOM", [] { return badData("utf16be-bom.txt"); }, Outcome::Refused,
-         kTooShort},
+         kUtf16},
         {"one 1 MB line",
          [this] {
              const QString path = scratch(QStringLiteral("one-line-1mb.txt"));

@@ -34,6 +34,8 @@ fi
 
 for f in \
     bin/sorvane \
+    bin/sorvane-check \
+    share/man/man1/sorvane-check.1 \
     share/sorvane/seikai.wav \
     share/sorvane/gotou.wav \
     share/sorvane/sorvane1.html \
@@ -42,6 +44,8 @@ for f in \
     [ -s "$prefix/$f" ] || fail "missing or empty: $f"
 done
 [ -x "$prefix/bin/sorvane" ] || fail "bin/sorvane is not executable"
+"$prefix/bin/sorvane-check" --help | grep -q '^Usage: sorvane-check' ||
+    fail "the installed sorvane-check does not run"
 icons=$(find "$prefix/share/icons/hicolor" -path '*/apps/sorvane.png' 2>/dev/null | wc -l)
 [ "$icons" -ge 1 ] || fail "no icon under share/icons/hicolor/*/apps/sorvane.png"
 for size in 32 48 64 128 256; do

@@ -82,3 +82,25 @@ TEST(FindSoundFile, PrefersTheCurrentDirectoryThenTheDataFolder) {
 
 }  // namespace
 }  // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+TEST(FindSoundFile, TheQuizFoldersOwnSoundInAnyCaseWinsOverTheShippedOne) {
+    QTemporaryDir current;
+    QTemporaryDir data;
+    ASSERT_TRUE(current.isValid() && data.isValid());
+    touch(QDir(current.path()).filePath(QStringLiteral("SEIKAI.WAV")));
+    touch(QDir(data.path()).filePath(QStringLiteral("seikai.wav")));
+    touch(QDir(data.path()).filePath(QStringLiteral("gotou.wav")));
+    test::CurrentDirectory cwd(current.path());
+    EXPECT_EQ(QFileInfo(findSoundFile(QStringLiteral("seikai.wav"), data.path())).canonicalFilePath(),
+              QFileInfo(QDir(current.path()).filePath(QStringLiteral("SEIKAI.WAV")))
+                  .canonicalFilePath());
+    // Nothing like it beside the quiz: the shipped one.
+    EXPECT_EQ(QFileInfo(findSoundFile(QStringLiteral("gotou.wav"), data.path())).canonicalFilePath(),
+              QFileInfo(QDir(data.path()).filePath(QStringLiteral("gotou.wav"))).canonicalFilePath());
+}
+
+}  // namespace
+}  // namespace sorvane

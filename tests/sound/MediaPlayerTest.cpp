@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -225,6 +228,84 @@ TEST(MediaPlayerClose, StopsTheSoundAndForgetsIt) {
     // Play after Close has nothing to play.
     player.Play();
     EXPECT_FALSE(player.isPlaying());
+}
+
+}  // namespace
+}  // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+// Quiz folders made on Windows name their sounds as Windows finds them.
+struct WindowsNameRow {
+    const char* label;
+    // Files to lay out in the quiz folder: path there, then the test sound copied to it.
+    std::vector<std::pair<QString, QString>> files;
+    QString name;
+    bool opens;
+};
+
+TEST(MediaPlayerWindowsNames, OpenAsWindowsWouldFindThem) {
+    const QString tone = QStringLiteral("tone.wav");
+    const QString broken = QStringLiteral("text.wav");
+    const std::vector<WindowsNameRow> rows = {
+        {"mixed case", {{QStringLiteral("q1.wav"), tone}}, QStringLiteral("Q1.WAV"), true},
+        {"backslash subfolders",
+         {{QStringLiteral("Sounds/Unit 1/q1.wav"), tone}},
+         QStringLiteral("sounds\\UNIT 1\\Q1.wav"),
+         true},
+        {"a Japanese folder from a decoded Shift-JIS line",
+         {{QString::fromUtf8("音声/ソ.wav"), tone}},
+         QString::fromUtf8("音声\\ソ.WAV"),
+         true},
+        // Of several case variants the first in byte order ("T" before "t") is played,
+        // whether or not it is a sound.
+        {"first case variant is a sound",
+         {{QStringLiteral("Tone.wav"), tone}, {QStringLiteral("tone.wav"), broken}},
+         QStringLiteral("TONE.WAV"),
+         true},
+        {"first case variant is broken",
+         {{QStringLiteral("Tone.wav"), broken}, {QStringLiteral("tone.wav"), tone}},
+         QStringLiteral("TONE.WAV"),
+         false},
+        {"the exact name wins over a variant",
+         {{QStringLiteral("Tone.wav"), broken}, {QStringLiteral("tone.wav"), tone}},
+         QStringLiteral("tone.wav"),
+         true},
+        {"a drive path is not guessed at",
+         {{QStringLiteral("q1.wav"), tone}},
+         QStringLiteral("C:\\q1.wav"),
+         false},
+    };
+    for (const WindowsNameRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        QTemporaryDir quizFolder;
+        ASSERT_TRUE(quizFolder.isValid());
+        for (const auto& [path, source] : row.files) {
+            const QString target = QDir(quizFolder.path()).filePath(path);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+            ASSERT_TRUE(QFile::copy(dataFile(source), target)) << utf8(target);
+        }
+        CurrentDirectory cwd(quizFolder.path());
+        MediaPlayer player;
+        player.setFileName(utf8(row.name));
+        if (row.opens) {
+            ASSERT_NO_THROW(player.Open());
+            player.Play();
+            EXPECT_TRUE(startsPlaying(player)) << "never started";
+            // The name stays as the quiz wrote it.
+            EXPECT_EQ(player.fileNameQ(), row.name);
+        } else {
+            try {
+                player.Open();
+                ADD_FAILURE() << "Open succeeded";
+            } catch (const PlatformError& e) {
+                EXPECT_NE(std::string(e.what()).find(utf8(row.name)), std::string::npos)
+                    << e.what();
+            }
+            EXPECT_FALSE(player.isOpen());
+        }
+    }
 }
 
 }  // namespace
