@@ -14,9 +14,11 @@
 
 #include <exception>
 
+#include "app/Accessibility.h"
 #include "app/AppInfo.h"
 #include "app/CaptionPanel.h"
 #include "app/HelpViewer.h"
+#include "app/KeyboardAccess.h"
 #include "app/OpenDialog.h"
 #include "controls/URLLabel.h"
 #include "quiz/PlatformError.h"
@@ -57,6 +59,8 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
     openQuestionPlayer();
     run_->FormCreate();
     wire();
+    installKeyboardAccess(*this);
+    installAccessibility(*this);
 }
 
 TForm1::~TForm1() = default;
@@ -242,6 +246,7 @@ void TForm1::setText(Control control, const std::string& text) {
             edit->setText(qtext);
         }
     }
+    announceText(widgetFor(control));
 }
 
 bool TForm1::isVisible(Control control) const { return !widgetFor(control)->isHidden(); }
