@@ -82,7 +82,8 @@ const AccessibleText kTexts[] = {
     {"Edit2", Naming::Fixed, "問題の番号 / Question number",
      "番号を入れて Enter でその問題へ / Type a number, then Enter goes there", QAccessible::NoRole,
      "SpeedButton2"},
-    {"PopupMenu1", Naming::Fixed, "メニュー / Menu", "RANDOM, HELP, MODE, web site, number"},
+    {"PopupMenu1", Naming::Fixed, "メニュー / Menu",
+     "項目 / Items: RANDOM, HELP, MODE, web site, number"},
 };
 
 const AccessibleText* textOf(const QWidget* widget) {
