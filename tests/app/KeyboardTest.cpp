@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "app/CaptionPanel.h"
 #include "app/HelpViewer.h"
 #include "app/KeyboardAccess.h"
+#include "app/OpenDialog.h"
 #include "run/QuizRun.h"
 
 namespace sorvane::test {
@@ -292,6 +294,27 @@ TEST_F(KeyboardTest, HelpViewerClosesWithEscAndTheOpenDialogIsNamed) {
     EXPECT_TRUE(viewer->isHidden());
     // The main window is untouched by the viewer's Esc.
     EXPECT_FALSE(window->isHidden());
+}
+
+// OPEN's dialog starts in its file name box, and typing a name and Return chooses it.
+TEST_F(KeyboardTest, TheOpenDialogIsFinishedFromTheKeyboard) {
+    auto window = makeQuietWindow();
+    OpenDialog open(window.get());
+    QFileDialog& dialog = open.dialog();
+    EXPECT_EQ(dialog.accessibleName(), QString::fromUtf8("問題ファイルを開く / Open a quiz file"));
+    open.prepare();
+    dialog.setDirectory(testData({}));
+    // Shown without a modal loop, which the tests' watchdog would close.
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    auto* nameBox = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(nameBox, nullptr);
+    ASSERT_EQ(nameBox->window(), &dialog);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    QTest::keyClicks(nameBox, QStringLiteral("quiz.txt"));
+    QTest::keyClick(nameBox, Qt::Key_Return);
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(open.takeChoice(), std::optional<QString>(testData(QStringLiteral("quiz.txt"))));
 }
 
 class KeyboardSoundTest : public WindowTest {};
