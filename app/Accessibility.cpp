@@ -168,19 +168,15 @@ void giveRole(QWidget* widget, QAccessible::Role role) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
-}  // namespace
-
-QString accessibleNameFor(const QWidget* control) {
-    const AccessibleText* text = textOf(control);
-    if (!text) return {};
-    const QString name = fromUtf8(text->name);
-    switch (text->naming) {
+// The name we give a control for what it shows now. Empty for a control with a caption:
+// the toolkit names it by its caption and reports each caption change itself.
+QString ownName(const QWidget* control, const AccessibleText& text) {
+    const QString name = fromUtf8(text.name);
+    switch (text.naming) {
         case Naming::Fixed:
             return name;
-        case Naming::Caption: {
-            const QString caption = captionOf(control);
-            return caption.isEmpty() ? name : caption;
-        }
+        case Naming::Caption:
+            return captionOf(control).isEmpty() ? name : QString();
         case Naming::WithContent: {
             const QString content = contentOf(control);
             return content.isEmpty() ? name : name + QStringLiteral(": ") + content;
@@ -189,20 +185,20 @@ QString accessibleNameFor(const QWidget* control) {
     return name;
 }
 
+}  // namespace
+
 void announceText(QWidget* control) {
     const AccessibleText* text = textOf(control);
     if (!text) return;
-    // A caption-named control is named by the toolkit from its caption, which also
-    // reports each caption change; it needs a name of ours only while the caption is
-    // empty.
-    QString name = accessibleNameFor(control);
-    if (text->naming == Naming::Caption && !captionOf(control).isEmpty()) name.clear();
+    const QString name = ownName(control, *text);
     // Setting the name reports a name change to screen readers; the same text again
     // would be a second report of nothing new.
     if (control->accessibleName() != name) control->setAccessibleName(name);
 }
 
 void installAccessibility(TForm1& window) {
+    // Process-wide, but it answers only for widgets given a role below, and installing
+    // it again (for a second window) changes nothing.
     QAccessible::installFactory(roleFactory);
     for (const AccessibleText& text : kTexts) {
         QWidget* widget = text.control == QLatin1String("Form1")
@@ -211,8 +207,7 @@ void installAccessibility(TForm1& window) {
         if (!widget) continue;
         if (text.role != QAccessible::NoRole) giveRole(widget, text.role);
 
-        const QString keys = keysFor(text);
-        QString shortcut = keys;
+        QString shortcut = keysFor(text);
         // A caption's accelerator (Close(&C)) is a key too.
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 class QWidget;
 
 namespace sorvane {
@@ -17,8 +15,5 @@ void installAccessibility(TForm1& window);
 // carry what they show, the counters and answer buttons are named by their captions,
 // so each change reaches a screen reader as a name change of that control.
 void announceText(QWidget* control);
-
-// The accessible name a control of the window should have for what it shows now.
-QString accessibleNameFor(const QWidget* control);
 
 }  // namespace sorvane
