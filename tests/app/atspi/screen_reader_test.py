@@ -59,7 +59,8 @@ class Session:
                 "NO_AT_BRIDGE": "1",
             }
         )
-        for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"):
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "DISPLAY",
+                     "WAYLAND_DISPLAY"):
             self.env.pop(name, None)
 
     def spawn(self, args, **kwargs):
@@ -288,16 +289,16 @@ def run_checks(session, window_program, quiz, data):
     )
     pyatspi = client.pyatspi
 
-    app = client.wait_for("the window's application", lambda: client.application(window.pid), START_BOUND_S)
-    frame = client.wait_for(
-        "the window",
-        lambda: next(
-            (app.getChildAtIndex(i) for i in range(app.childCount)
-             if app.getChildAtIndex(i) is not None
-             and app.getChildAtIndex(i).getRole() == pyatspi.ROLE_FRAME),
-            None,
-        ),
+    app = client.wait_for(
+        "the window's application", lambda: client.application(window.pid), START_BOUND_S
     )
+
+    def frame_of_app():
+        children = (app.getChildAtIndex(i) for i in range(app.childCount))
+        frames = (c for c in children if c is not None and c.getRole() == pyatspi.ROLE_FRAME)
+        return next(frames, None)
+
+    frame = client.wait_for("the window", frame_of_app)
     print("window: %r" % frame.name)
 
     listen = client.find(frame, pyatspi.ROLE_PUSH_BUTTON, name=LISTEN_NAME)
@@ -312,7 +313,9 @@ def run_checks(session, window_program, quiz, data):
     if "Ctrl+L" not in listen.description:
         raise Failure("LISTEN's description does not give its key: %r" % listen.description)
 
-    open_button = client.find(frame, pyatspi.ROLE_PUSH_BUTTON, name="問題ファイルを開く / Open a quiz file")
+    open_button = client.find(
+        frame, pyatspi.ROLE_PUSH_BUTTON, name="問題ファイルを開く / Open a quiz file"
+    )
     client.press(open_button)
     client.wait_for(
         "the memo to read the introduction",
@@ -327,10 +330,21 @@ def run_checks(session, window_program, quiz, data):
     )
 
     right = client.wait_for(
-        "the answer buttons", lambda: client.find(frame, pyatspi.ROLE_PUSH_BUTTON, name="a newspaper")
+        "the answer buttons",
+        lambda: client.find(frame, pyatspi.ROLE_PUSH_BUTTON, name="a newspaper"),
     )
+    pressed_at = len(client.renamed)
     client.press(right)
     client.wait_for("the correct count", lambda: client.heard("label", "正解 1 問"))
+    # The verdict changed too; what it reads by the time it is asked may already be the
+    # next question's waiting mark, since auto-advance goes straight on.
+    client.wait_for(
+        "the verdict after a button answer",
+        lambda: any(
+            role == "label" and name.startswith(VERDICT_NAME)
+            for role, name in client.renamed[pressed_at:]
+        ),
+    )
     # Auto-advance went on to the typed question.
     client.wait_for(
         "the memo to read the second question",
