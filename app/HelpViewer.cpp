@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QUrl>
 #include <QVariant>
 
@@ -46,6 +47,13 @@ HelpViewer::HelpViewer(QWidget* owner, QString dataFolder)
     setWindowModality(Qt::NonModal);
     setWindowTitle(AppInfo::name() + QStringLiteral(" - HELP"));
     setOpenExternalLinks(true);
+    setAccessibleName(QString::fromUtf8("ヘルプ / Help"));
+    // Read with the keyboard: the arrows and Page keys scroll, Tab walks the links, Enter
+    // follows one, Esc closes the viewer.
+    setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    auto* closeKey = new QShortcut(QKeySequence::Cancel, this);
+    closeKey->setContext(Qt::WindowShortcut);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 }
 
 void HelpViewer::placeOverOwner() {

@@ -37,6 +37,7 @@ void keepNoToolkitSettings() {
 
 OpenDialog::OpenDialog(QWidget* parent) : dialog_((keepNoToolkitSettings(), parent)) {
     dialog_.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog_.setAccessibleName(QString::fromUtf8("問題ファイルを開く / Open a quiz file"));
     // The desktop's own chooser would record the file in the desktop's recent list.
     dialog_.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog_.setAcceptMode(QFileDialog::AcceptOpen);

@@ -14,10 +14,12 @@
 
 #include <exception>
 
+#include "app/Accessibility.h"
 #include "app/AppInfo.h"
 #include "app/CaptionPanel.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBox.h"
+#include "app/KeyboardAccess.h"
 #include "app/OpenDialog.h"
 #include "controls/URLLabel.h"
 #include "quiz/PlatformError.h"
@@ -58,6 +60,8 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
     openQuestionPlayer();
     run_->FormCreate();
     wire();
+    installKeyboardAccess(*this);
+    installAccessibility(*this);
 }
 
 TForm1::~TForm1() = default;
@@ -251,6 +255,7 @@ void TForm1::setText(Control control, const std::string& text) {
             edit->setText(qtext);
         }
     }
+    announceText(widgetFor(control));
 }
 
 bool TForm1::isVisible(Control control) const { return !widgetFor(control)->isHidden(); }

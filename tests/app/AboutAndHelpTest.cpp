@@ -145,7 +145,7 @@ TEST_F(HelpTest, OpensCentredOverTheWindowShowingTheShippedPageWithoutSideScroll
     ASSERT_TRUE(data.isValid());
     ASSERT_TRUE(QFile::copy(testData(QStringLiteral("seikai.wav")),
                             data.filePath(QStringLiteral("seikai.wav"))));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(SORVANE_SHIPPED_HELP),
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SORVANE_HELP_FILE),
                             data.filePath(QStringLiteral("sorvane1.html"))));
     auto window = makeWindow(data.path());
     // In the middle of the screen, so the taller viewer has room above and below.

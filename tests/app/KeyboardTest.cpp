@@ -1,0 +1,371 @@
+// The window's keys: each presses its control exactly as a click does, only while that
+// control could be clicked; typed answers keep every character; keys pressed during a
+// feedback sound wait for it like clicks do.
+
+#include <qpa/qwindowsysteminterface.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <optional>
+
+#include "AppTestSupport.h"
+#include "app/CaptionPanel.h"
+#include "app/HelpViewer.h"
+#include "app/KeyboardAccess.h"
+#include "app/OpenDialog.h"
+#include "run/QuizRun.h"
+
+namespace sorvane::test {
+namespace {
+
+constexpr int kWaitMs = 5000;  // only a bound against hanging
+
+enum class State { Available, Disabled, Hidden };
+
+const char* stateName(State state) {
+    switch (state) {
+        case State::Available:
+            return "available";
+        case State::Disabled:
+            return "disabled";
+        case State::Hidden:
+            return "hidden";
+    }
+    return "";
+}
+
+struct KeyRow {
+    const char* control;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    // The control the key must be pressed in; nullptr: wherever the focus is.
+    const char* pressIn = nullptr;
+};
+
+// The keys as the learner is told them, written out here rather than read from the
+// window's own table, so a key that moved is caught.
+const KeyRow kKeys[] = {
+    {"BtHiraku", Qt::Key_O, Qt::ControlModifier},
+    {"BtKiku", Qt::Key_L, Qt::ControlModifier},
+    {"BtNext", Qt::Key_Return, Qt::ControlModifier},
+    {"BtNext", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier},
+    {"BitBtn1", Qt::Key_1, Qt::ControlModifier},
+    {"BitBtn2", Qt::Key_2, Qt::ControlModifier},
+    {"BtHint", Qt::Key_H, Qt::ControlModifier},
+    {"BitBtn4", Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier},
+    {"Random1", Qt::Key_R, Qt::ControlModifier},
+    {"MODE1", Qt::Key_M, Qt::ControlModifier},
+    {"number1", Qt::Key_G, Qt::ControlModifier},
+    {"Label3", Qt::Key_F1, Qt::NoModifier},
+    {"PopupMenu1", Qt::Key_F10, Qt::ShiftModifier},
+    {"PopupMenu1", Qt::Key_Menu, Qt::NoModifier},
+    {"SpeedButton1", Qt::Key_Escape, Qt::NoModifier},
+    {"SpeedButton2", Qt::Key_Return, Qt::NoModifier, "Edit2"},
+    {"SpeedButton2", Qt::Key_Enter, Qt::KeypadModifier, "Edit2"},
+};
+
+// Records whether the control's click (or the menu's opening) happened.
+class ClickRecorder {
+public:
+    ClickRecorder(TForm1& window, const QString& control) : window_(window), control_(control) {
+        QObject* target = window.findChild<QObject*>(control);
+        if (auto* button = qobject_cast<QAbstractButton*>(target))
+            spy_.emplace(button, &QAbstractButton::clicked);
+        else if (auto* action = qobject_cast<QAction*>(target))
+            spy_.emplace(action, &QAction::triggered);
+    }
+    bool clicked() const {
+        if (spy_) return spy_->count() == 1;
+        if (control_ == QLatin1String("Label3"))
+            return window_.helpViewer() && !window_.helpViewer()->isHidden();
+        if (control_ == QLatin1String("PopupMenu1")) return window_.PopupMenu1->isVisible();
+        ADD_FAILURE() << "no way to see a click on " << control_.toStdString();
+        return false;
+    }
+
+private:
+    TForm1& window_;
+    QString control_;
+    std::optional<QSignalSpy> spy_;
+};
+
+// Puts a control into a state, as the run or the learner would.
+void setState(TForm1& window, const QString& control, State state) {
+    QObject* target = window.findChild<QObject*>(control);
+    if (control == QLatin1String("PopupMenu1") || qobject_cast<QAction*>(target)) {
+        // A menu item can be clicked while the menu can open, which it can after OPEN.
+        window.setPopupEnabled(state != State::Disabled);
+        if (auto* action = qobject_cast<QAction*>(target))
+            action->setVisible(state != State::Hidden);
+        return;
+    }
+    auto* widget = qobject_cast<QWidget*>(target);
+    ASSERT_NE(widget, nullptr) << control.toStdString();
+    // The about panel's close button is shown with its panel; num with the number box.
+    if (widget->parentWidget() == window.Panel2) window.Panel2->show();
+    if (control == QLatin1String("SpeedButton2")) window.Edit2->show();
+    widget->setVisible(state != State::Hidden);
+    widget->setEnabled(state != State::Disabled);
+}
+
+class KeyboardTest : public WindowTest {
+protected:
+    // A data folder with the question player's "seikai.wav" only: a wrong answer then
+    // plays no feedback sound, so no key here waits for one.
+    std::unique_ptr<TForm1> makeQuietWindow() {
+        if (!quiet_) {
+            quiet_ = std::make_unique<QTemporaryDir>();
+            EXPECT_TRUE(QFile::copy(testData(QStringLiteral("seikai.wav")),
+                                    quiet_->filePath(QStringLiteral("seikai.wav"))));
+        }
+        QDir::setCurrent(quiet_->path());
+        auto window = makeWindow(quiet_->path());
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> quiet_;
+};
+
+void pressKey(TForm1& window, const KeyRow& row) {
+    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+    if (row.pressIn) {
+        target = window.findChild<QWidget*>(QLatin1String(row.pressIn));
+        target->setFocus();
+    }
+    QTest::keyClick(target, row.key, row.modifiers);
+}
+
+TEST_F(KeyboardTest, EachKeyClicksItsControlOnlyWhileItIsShownAndEnabled) {
+    for (const KeyRow& row : kKeys) {
+        const QString control = QLatin1String(row.control);
+        for (State state : {State::Available, State::Disabled, State::Hidden}) {
+            // The menu itself is never hidden, only unavailable before the first OPEN.
+            if (control == QLatin1String("PopupMenu1") && state == State::Hidden) continue;
+            // Pressed from wherever the focus is, and from the typing box.
+            for (bool fromEdit1 : {false, true}) {
+                if (row.pressIn && fromEdit1) continue;
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3%4")
+                                 .arg(control, QKeySequence(row.key | row.modifiers).toString(),
+                                      QLatin1String(stateName(state)),
+                                      fromEdit1 ? QStringLiteral(", focus in Edit1") : QString())
+                                 .toStdString());
+                auto window = makeQuietWindow();
+                setState(*window, control, state);
+                if (fromEdit1) {
+                    window->Edit1->show();
+                    window->Edit1->setFocus();
+                    ASSERT_EQ(window->focusWidget(), window->Edit1);
+                }
+                ClickRecorder recorder(*window, control);
+                pressKey(*window, row);
+                EXPECT_EQ(recorder.clicked(), state == State::Available);
+                if (fromEdit1) {
+                    EXPECT_EQ(window->Edit1->text(), QString());
+                }
+                if (window->PopupMenu1->isVisible()) window->PopupMenu1->close();
+            }
+        }
+    }
+}
+
+TEST_F(KeyboardTest, TheMenuKeyOpensTheMenuAtTheFocusedControl) {
+    auto window = makeQuietWindow();
+    window->setPopupEnabled(true);
+    for (QWidget* focus :
+         {static_cast<QWidget*>(window->BitBtn1), static_cast<QWidget*>(window->BitBtn2),
+          static_cast<QWidget*>(window->Label1)}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Menu);
+        ASSERT_TRUE(window->PopupMenu1->isVisible());
+        const QRect place(focus->mapToGlobal(QPoint(0, 0)), focus->size());
+        EXPECT_TRUE(place.contains(window->PopupMenu1->pos()))
+            << window->PopupMenu1->pos().x() << "," << window->PopupMenu1->pos().y();
+        window->PopupMenu1->close();
+    }
+}
+
+TEST_F(KeyboardTest, TheMenuShowsTheKeysOfItsItems) {
+    auto window = makeQuietWindow();
+    struct Row {
+        QAction* item;
+        QKeySequence keys;
+    };
+    const Row rows[] = {{window->Random1, QKeySequence(Qt::CTRL | Qt::Key_R)},
+                        {window->HELP1, QKeySequence(Qt::Key_F1)},
+                        {window->MODE1, QKeySequence(Qt::CTRL | Qt::Key_M)},
+                        {window->website1, QKeySequence()},
+                        {window->number1, QKeySequence(Qt::CTRL | Qt::Key_G)}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item->objectName().toStdString());
+        EXPECT_EQ(row.item->shortcut(), row.keys);
+        EXPECT_TRUE(row.item->isShortcutVisibleInContextMenu());
+    }
+}
+
+// A key that went to a control instead of the typing box would show up as a click;
+// a character the box lost would be missing from its text.
+TEST_F(KeyboardTest, TypedCharactersLandInTheTypingBox) {
+    struct Row {
+        const char* name;
+        std::function<void(QLineEdit*)> type;
+        const char* expected;
+    };
+    const auto typeText = [](const char* utf8) {
+        return [utf8](QLineEdit* edit) {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf8(utf8),
+                                Qt::NoModifier);
+        };
+    };
+    const auto commit = [](const char* preedit, const char* committed) {
+        return [preedit, committed](QLineEdit* edit) {
+            QInputMethodEvent composing(QString::fromUtf8(preedit), {});
+            QApplication::sendEvent(edit, &composing);
+            QInputMethodEvent done;
+            done.setCommitString(QString::fromUtf8(committed));
+            QApplication::sendEvent(edit, &done);
+        };
+    };
+    const Row rows[] = {
+        {"digits", [](QLineEdit* e) { QTest::keyClicks(e, QStringLiteral("1212")); }, "1212"},
+        {"keypad digits",
+         [](QLineEdit* e) {
+             QTest::keyClick(e, Qt::Key_1, Qt::KeypadModifier);
+             QTest::keyClick(e, Qt::Key_2, Qt::KeypadModifier);
+         },
+         "12"},
+        {"letters that are keys with Ctrl", [](QLineEdit* e) { QTest::keyClicks(e, "lhrmgoA"); },
+         "lhrmgoA"},
+        {"katakana typed", typeText("ソ"), "ソ"},
+        {"full-width digit typed", typeText("１"), "１"},
+        {"input method commit", commit("そ", "ソ"), "ソ"},
+        {"input method commit of several", commit("そーす", "ソース１２"), "ソース１２"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto window = makeQuietWindow();
+        // Both answer buttons can be clicked, so a stolen key would show.
+        window->Edit1->show();
+        window->Edit1->setFocus();
+        QSignalSpy upper(window->BitBtn1, &QAbstractButton::clicked);
+        QSignalSpy lower(window->BitBtn2, &QAbstractButton::clicked);
+
+        row.type(window->Edit1);
+        EXPECT_EQ(window->Edit1->text(), QString::fromUtf8(row.expected));
+        EXPECT_EQ(upper.count(), 0);
+        EXPECT_EQ(lower.count(), 0);
+        // The typed answer was judged (it differs from the empty answer).
+        EXPECT_EQ(window->Label2->text(), QString::fromUtf8("残念"));
+    }
+}
+
+TEST_F(KeyboardTest, HelpViewerClosesWithEscAndTheOpenDialogIsNamed) {
+    auto window = makeQuietWindow();
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    HelpViewer* viewer = window->helpViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_FALSE(viewer->isHidden());
+    EXPECT_EQ(viewer->accessibleName(), QString::fromUtf8("ヘルプ / Help"));
+    EXPECT_TRUE(viewer->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    // As the desktop would, once the learner is in the viewer.
+    QApplication::setActiveWindow(viewer);
+    ASSERT_EQ(QApplication::activeWindow(), viewer);
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    EXPECT_TRUE(viewer->isHidden());
+    // The main window is untouched by the viewer's Esc.
+    EXPECT_FALSE(window->isHidden());
+}
+
+// OPEN's dialog starts in its file name box, and typing a name and Return chooses it.
+TEST_F(KeyboardTest, TheOpenDialogIsFinishedFromTheKeyboard) {
+    auto window = makeQuietWindow();
+    OpenDialog open(window.get());
+    QFileDialog& dialog = open.dialog();
+    EXPECT_EQ(dialog.accessibleName(), QString::fromUtf8("問題ファイルを開く / Open a quiz file"));
+    open.prepare();
+    dialog.setDirectory(testData({}));
+    // Shown without a modal loop, which the tests' watchdog would close.
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    auto* nameBox = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(nameBox, nullptr);
+    ASSERT_EQ(nameBox->window(), &dialog);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    QTest::keyClicks(nameBox, QStringLiteral("quiz.txt"));
+    QTest::keyClick(nameBox, Qt::Key_Return);
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(open.takeChoice(), std::optional<QString>(testData(QStringLiteral("quiz.txt"))));
+}
+
+class KeyboardSoundTest : public WindowTest {};
+
+// The learner answers with a click, then presses Ctrl+Return while the feedback sound
+// plays: NEXT must wait until the answer's handler has finished, as a click would.
+TEST_F(KeyboardSoundTest, KeysPressedDuringAFeedbackSoundWaitForItLikeClicks) {
+    auto window = makeWindow();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    choose(testData(QStringLiteral("quiz.txt")));
+    QTest::mouseClick(window->BtHiraku, Qt::LeftButton);
+    // Auto-advance off, so only the key can run NEXT.
+    QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
+    ASSERT_FALSE(window->MODE1->isChecked());
+    QTest::mouseClick(window->BtNext, Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    QPushButton* right = window->BitBtn1->text() == QStringLiteral("a newspaper") ? window->BitBtn1
+                                                                                  : window->BitBtn2;
+    ASSERT_EQ(right->text(), QStringLiteral("a newspaper"));
+
+    bool answering = false;
+    bool queuedWhileAnswering = false;
+    int nextClicks = 0;
+    bool nextWhileAnswering = false;
+    QObject::connect(window->BtNext, &QAbstractButton::clicked, window.get(), [&] {
+        ++nextClicks;
+        nextWhileAnswering = nextWhileAnswering || answering;
+    });
+    // The first timer to fire does so inside the answer's wait for its sound.
+    QTimer::singleShot(0, window.get(), [&] {
+        QWindow* handle = window->windowHandle();
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            handle, QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            handle, QEvent::KeyRelease, Qt::Key_Return, Qt::ControlModifier);
+        queuedWhileAnswering = answering;
+    });
+    answering = true;
+    QTest::mouseClick(right, Qt::LeftButton);
+    answering = false;
+
+    ASSERT_TRUE(queuedWhileAnswering) << "the key was not pressed during the answer";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nextClicks == 1; }, kWaitMs)) << nextClicks;
+    EXPECT_FALSE(nextWhileAnswering);
+    // NEXT ran after the answer: the second question is up and the answer counted.
+    EXPECT_EQ(window->run().QuestionNumber, 2);
+    EXPECT_EQ(window->run().CorrectCount, 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace sorvane::test

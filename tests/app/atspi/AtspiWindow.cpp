@@ -1,0 +1,34 @@
+// The window as the program builds it, for a screen reader test: OPEN picks the quiz
+// file named on the command line instead of asking, and errors go to stderr instead of
+// a message box a script would have to close.
+//
+// Usage: atspi_window QUIZ_FILE DATA_FOLDER
+
+#include <QApplication>
+
+#include <iostream>
+#include <optional>
+
+#include "app/DesignFont.h"
+#include "app/HelpViewer.h"
+#include "app/TForm1.h"
+#include "sound/MediaBackend.h"
+
+int main(int argc, char* argv[]) {
+    if (argc != 3) {
+        std::cerr << "usage: atspi_window QUIZ_FILE DATA_FOLDER\n";
+        return 2;
+    }
+    sorvane::selectMediaBackend();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sorvane"));
+    QApplication::setFont(sorvane::designFont(13));
+    sorvane::setApplicationHelpFile(QStringLiteral("Sorvane1.html"));
+
+    const QString quiz = QString::fromLocal8Bit(argv[1]);
+    sorvane::TForm1 window(
+        [](const QString& message) { std::cerr << "error: " << message.toStdString() << '\n'; },
+        [quiz]() -> std::optional<QString> { return quiz; }, QString::fromLocal8Bit(argv[2]));
+    window.show();
+    return QApplication::exec();
+}
