@@ -15,9 +15,10 @@
 
 #include "quiz/PlatformError.h"
 #include "run/QuizRun.h"
-#include "tests/fakes/FakeControls.h"
-#include "tests/fakes/FakeSound.h"
-#include "tests/fakes/QuizFolder.h"
+#include "run/Random.h"
+#include "support/fakes/FakeControls.h"
+#include "support/fakes/FakeSound.h"
+#include "support/fakes/QuizFolder.h"
 
 namespace {
 
@@ -65,8 +66,7 @@ struct Checker {
         check(run.CorrectCount >= 0, "CorrectCount never negative");
         check(run.QuestionNumber >= 0, "QuestionNumber never negative");
         check(run.QuestionTotal >= 0, "QuestionTotal never negative");
-        check(run.ModeFlag.empty() || run.ModeFlag == "1", "ModeFlag is \"1\" or empty");
-        check(window.modeChecked() == (run.ModeFlag == "1"), "MODE1's check follows ModeFlag");
+        check(window.modeChecked() == run.ModeFlag, "MODE1's check follows ModeFlag");
         if (!opened) {
             return;
         }
@@ -108,7 +108,6 @@ struct Checker {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path home = std::filesystem::current_path();
-    std::srand(1);
     Bytes in(data, size);
     const size_t quizLength =
         static_cast<size_t>(in.next()) | (static_cast<size_t>(in.next()) << 8);
@@ -119,12 +118,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string missingPath = (folder.path() / "missing.txt").string();
 
     FakeControls window;
+    sorvane::fakes::FakePlayer player;
     sorvane::fakes::FakeFeedback feedback;
-    sorvane::QuizRun run(window, feedback);
+    sorvane::SeededRandom random;
+    sorvane::QuizRun run(window, player, feedback, random);
     window.attach(&run);
     feedback.watch(&window);
-    window.player().failToOpen("broken.wav", "cannot open");
-    run.FormCreate();
+    player.failToOpen("broken.wav", "cannot open");
+    // A fixed clock, so that an input replays the same run.
+    run.FormCreate(1);
 
     Checker checker{run, window};
     checker.afterStep();
@@ -177,13 +179,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     window.press(Control::BtHint);
                     break;
                 case 11:
-                    window.choose(FakeControls::MenuItem::Random1);
+                    window.choose(sorvane::MenuItem::Random1);
                     break;
                 case 12:
-                    window.choose(FakeControls::MenuItem::MODE1);
+                    window.choose(sorvane::MenuItem::MODE1);
                     break;
                 case 13:
-                    window.choose(FakeControls::MenuItem::number1);
+                    window.choose(sorvane::MenuItem::number1);
                     break;
                 case 14:  // type into the number box, then press "num"
                     if (window.state(Control::Edit2).visible) {
@@ -192,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     window.press(Control::SpeedButton2);
                     break;
                 default:  // a sound that cannot be opened beside the quiz
-                    window.player().failToOpen(run.SoundFileName, "gone");
+                    player.failToOpen(run.SoundFileName, "gone");
                     break;
             }
         } catch (const sorvane::PlatformError&) {

@@ -30,14 +30,14 @@ TEST_P(ButtonAnswer, IsJudgedCountedAndStepsOnUnderAutoAdvance) {
     const ButtonRow& row = GetParam();
     open(numberedQuiz(3));
     if (!row.autoAdvance) {
-        window.choose(FakeControls::MenuItem::MODE1);
+        window.choose(MenuItem::MODE1);
     }
-    seedNextSwap(row.swap);
+    nextSwap(row.swap);
     window.press(Control::BtNext);
     ASSERT_EQ(run.ChoiceSwap, row.swap);
     const Control pressed = row.pressRight ? rightButton() : wrongButton();
     EXPECT_EQ(pressed, (row.swap == 1) == row.pressRight ? Control::BitBtn1 : Control::BitBtn2);
-    window.player().clearCalls();
+    player.clearCalls();
 
     ASSERT_TRUE(window.press(pressed));
 
@@ -59,14 +59,14 @@ TEST_P(ButtonAnswer, IsJudgedCountedAndStepsOnUnderAutoAdvance) {
         EXPECT_EQ(window.text(Control::LCount), "  第 2 問");
         EXPECT_TRUE(window.isVisible(Control::BitBtn1));
         EXPECT_EQ(window.focus(), Control::BitBtn1);
-        EXPECT_EQ(window.player().played(), std::vector<std::string>{"q2.wav"});
+        EXPECT_EQ(player.played(), std::vector<std::string>{"q2.wav"});
     } else {
         EXPECT_EQ(run.Position, 2);
         EXPECT_EQ(window.text(Control::Label2), verdict);
         EXPECT_FALSE(window.isVisible(Control::BitBtn1));
         EXPECT_FALSE(window.isVisible(Control::BitBtn2));
         EXPECT_EQ(window.focus(), Control::BtNext);
-        EXPECT_TRUE(window.player().calls().empty());
+        EXPECT_TRUE(player.calls().empty());
     }
 }
 
@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, ButtonAnswer,
 
 TEST_F(RunTest, IdenticalChoicesAreBothRight) {
     for (Control button : {Control::BitBtn1, Control::BitBtn2}) {
-        SCOPED_TRACE(fakes::controlName(button));
+        SCOPED_TRACE(controlName(button));
         open({"T", "I", "10", "q.wav", "Q/h", "same/same"},
-             std::string(fakes::controlName(button)) + ".txt");
+             std::string(controlName(button)) + ".txt");
         window.press(Control::BtNext);
         window.press(button);
         EXPECT_EQ(feedback.played().back().verdictAtPlay, "正解");
@@ -105,7 +105,7 @@ class TypedAnswer : public RunTest, public ::testing::WithParamInterface<TypedRo
 TEST_P(TypedAnswer, IsWrongUntilTheLastLetterThenRight) {
     open(sampleQuiz());
     if (!GetParam().autoAdvance) {
-        window.choose(FakeControls::MenuItem::MODE1);
+        window.choose(MenuItem::MODE1);
     }
     window.press(Control::BtNext);
     window.press(Control::BtNext);
@@ -114,7 +114,7 @@ TEST_P(TypedAnswer, IsWrongUntilTheLastLetterThenRight) {
     ASSERT_EQ(run.Answer, "green");
     const int correctBefore = run.CorrectCount;
     feedback.clear();
-    window.player().clearCalls();
+    player.clearCalls();
 
     for (const char* typed : {"g", "gr", "gre", "gree"}) {
         SCOPED_TRACE(typed);
@@ -144,7 +144,7 @@ TEST_P(TypedAnswer, IsWrongUntilTheLastLetterThenRight) {
         EXPECT_EQ(window.focus(), Control::BtNext);
         EXPECT_EQ(window.text(Control::Edit1), "green");
         EXPECT_EQ(run.Position, 5);
-        EXPECT_TRUE(window.player().calls().empty());
+        EXPECT_TRUE(player.calls().empty());
     }
 }
 
@@ -215,7 +215,7 @@ TEST_P(Score, IsTheTruncatedPercentage) {
     EXPECT_EQ(window.focus(), Control::BtNext);
     EXPECT_FALSE(window.isEnabled(Control::BtKiku));
     for (Control c : {Control::BitBtn1, Control::BitBtn2, Control::Edit1}) {
-        SCOPED_TRACE(fakes::controlName(c));
+        SCOPED_TRACE(controlName(c));
         EXPECT_FALSE(window.isVisible(c));
     }
     EXPECT_TRUE(window.isEnabled(Control::BitBtn4));
@@ -254,7 +254,7 @@ class TrailingLines : public RunTest, public ::testing::WithParamInterface<int> 
 
 TEST_P(TrailingLines, AreNotAQuestion) {
     open(numberedQuiz(2, GetParam()));
-    window.choose(FakeControls::MenuItem::MODE1);
+    window.choose(MenuItem::MODE1);
     window.press(Control::BtNext);
     window.press(Control::BtNext);
     EXPECT_EQ(run.Position, 5);
@@ -277,7 +277,7 @@ TEST_F(RunTest, NextClearingATypedBoxAnswersAnEmptyAnswerAndAdvancesTwice) {
     ASSERT_TRUE(window.isVisible(Control::Edit1));
     window.type("abc");
     EXPECT_EQ(window.text(Control::Label2), "残念");
-    window.player().clearCalls();
+    player.clearCalls();
 
     window.press(Control::BtNext);
 
@@ -285,12 +285,12 @@ TEST_F(RunTest, NextClearingATypedBoxAnswersAnEmptyAnswerAndAdvancesTwice) {
     EXPECT_EQ(run.CorrectCount, 1);
     EXPECT_EQ(run.Position, 8);
     EXPECT_EQ(run.QuestionNumber, 3);
-    EXPECT_EQ(window.player().played(), (std::vector<std::string>{"b.wav", "c.wav"}));
+    EXPECT_EQ(player.played(), (std::vector<std::string>{"b.wav", "c.wav"}));
 }
 
 TEST_F(RunTest, ClearingTheBoxAnswersAnEmptyAnswer) {
     open({"T", "I", "10", "a.wav", "Type nothing/h", "", "b.wav", "B/h", "x/y"});
-    window.choose(FakeControls::MenuItem::MODE1);
+    window.choose(MenuItem::MODE1);
     window.press(Control::BtNext);
     window.type("x");
     window.type("");
@@ -302,45 +302,45 @@ TEST_F(RunTest, ClearingTheBoxAnswersAnEmptyAnswer) {
 
 TEST_F(RunTest, ASoundThatWillNotOpenStopsNextAfterTheQuestionIsUp) {
     open(numberedQuiz(2));
-    window.player().failToOpen("q1.wav", "q1.wav を開けません");
+    player.failToOpen("q1.wav", "q1.wav を開けません");
     EXPECT_THROW(window.press(Control::BtNext), PlatformError);
 
     EXPECT_EQ(run.Position, 2);
     EXPECT_EQ(run.QuestionNumber, 1);
     EXPECT_EQ(window.text(Control::Label1), "Question 1.\r\n");
     for (Control c : {Control::BitBtn4, Control::BtHint, Control::BtKiku}) {
-        SCOPED_TRACE(fakes::controlName(c));
+        SCOPED_TRACE(controlName(c));
         EXPECT_TRUE(window.isEnabled(c));
     }
     EXPECT_EQ(window.focus(), Control::BitBtn1);
     EXPECT_EQ(window.text(Control::Label2), "oo");
     EXPECT_EQ(run.SoundFileName, "q1.wav");
-    EXPECT_EQ(window.player().openFile(), "");
+    EXPECT_EQ(player.openFile(), "");
 
     // LISTEN tries again, and fails again, leaving the focus alone.
     window.setFocus(Control::BitBtn2);
     EXPECT_THROW(window.press(Control::BtKiku), PlatformError);
     EXPECT_EQ(window.focus(), Control::BitBtn2);
 
-    window.player().clearFailures();
-    window.player().clearCalls();
+    player.clearFailures();
+    player.clearCalls();
     window.press(Control::BtKiku);
-    EXPECT_EQ(window.player().calls(),
+    EXPECT_EQ(player.calls(),
               (std::vector<std::string>{"setFileName q1.wav", "Open q1.wav", "Play q1.wav"}));
-    EXPECT_EQ(window.player().playing(), "q1.wav");
+    EXPECT_EQ(player.playing(), "q1.wav");
     EXPECT_EQ(window.focus(), Control::BitBtn1);
 }
 
 TEST_F(RunTest, ListenTwiceOpensTheSoundAgain) {
     open(numberedQuiz(1));
     window.press(Control::BtNext);
-    window.player().clearCalls();
+    player.clearCalls();
     window.press(Control::BtKiku);
     window.press(Control::BtKiku);
     const std::vector<std::string> once = {"setFileName q1.wav", "Open q1.wav", "Play q1.wav"};
     std::vector<std::string> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
-    EXPECT_EQ(window.player().calls(), twice);
+    EXPECT_EQ(player.calls(), twice);
 }
 
 struct ListenFocusRow {
@@ -356,7 +356,7 @@ class ListenFocus : public RunTest, public ::testing::WithParamInterface<ListenF
 
 TEST_P(ListenFocus, GoesToTheOpenAnswerControl) {
     open({"T", "I", "10", "q.wav", "Q/h", GetParam().answerLine});
-    window.choose(FakeControls::MenuItem::MODE1);
+    window.choose(MenuItem::MODE1);
     window.press(Control::BtNext);
     if (GetParam().answered) {
         window.press(Control::BitBtn1);
@@ -378,25 +378,24 @@ TEST_F(RunTest, ListenAtTheIntroductionHandsTheTitleToThePlayer) {
     window.press(Control::BtNext);
     open(sampleQuiz(), "b.txt");  // mid-run: LISTEN stays enabled
     ASSERT_EQ(run.Position, -1);
-    window.player().failToOpen("Unit 3", "Unit 3 を開けません");
-    window.player().clearCalls();
+    player.failToOpen("Unit 3", "Unit 3 を開けません");
+    player.clearCalls();
     EXPECT_THROW(window.press(Control::BtKiku), PlatformError);
-    EXPECT_EQ(window.player().calls(),
-              (std::vector<std::string>{"setFileName Unit 3", "Open Unit 3"}));
+    EXPECT_EQ(player.calls(), (std::vector<std::string>{"setFileName Unit 3", "Open Unit 3"}));
     EXPECT_EQ(run.SoundFileName, "Unit 3");
 }
 
 TEST_F(RunTest, NextCutsOffTheQuestionSoundButTheEndLeavesItPlaying) {
     open(numberedQuiz(2));
-    window.choose(FakeControls::MenuItem::MODE1);
+    window.choose(MenuItem::MODE1);
     window.press(Control::BtNext);
-    EXPECT_EQ(window.player().playing(), "q1.wav");
+    EXPECT_EQ(player.playing(), "q1.wav");
     window.press(Control::BtNext);
-    EXPECT_EQ(window.player().playing(), "q2.wav");
-    window.player().clearCalls();
+    EXPECT_EQ(player.playing(), "q2.wav");
+    player.clearCalls();
     window.press(Control::BtNext);
-    EXPECT_TRUE(window.player().calls().empty());
-    EXPECT_EQ(window.player().playing(), "q2.wav");
+    EXPECT_TRUE(player.calls().empty());
+    EXPECT_EQ(player.playing(), "q2.wav");
 }
 
 TEST_F(RunTest, AButtonBeforeAnyFileIsWrongAndNothingFollows) {
@@ -408,7 +407,7 @@ TEST_F(RunTest, AButtonBeforeAnyFileIsWrongAndNothingFollows) {
     // NEXT is still disabled: the focus request is refused.
     EXPECT_EQ(window.focus(), Control::BtHiraku);
     EXPECT_EQ(run.Position, 0);
-    EXPECT_TRUE(window.player().calls().empty());
+    EXPECT_TRUE(player.calls().empty());
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ TEST_P(Reveal, PutsAnswerAndHintWhereTheMemoRuleSays) {
     window.press(Control::BtNext);
     const std::string verdict = window.text(Control::Label2);
     for (Control c : row.presses) {
-        ASSERT_TRUE(window.press(c)) << fakes::controlName(c);
-        EXPECT_FALSE(window.isEnabled(c)) << fakes::controlName(c);
+        ASSERT_TRUE(window.press(c)) << controlName(c);
+        EXPECT_FALSE(window.isEnabled(c)) << controlName(c);
     }
     EXPECT_EQ(window.text(Control::Label1), row.memo);
     // Revealing neither judges nor closes the question.
@@ -101,35 +101,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, RevealAfterTheEnd,
 
 TEST_F(RunTest, ModeTwiceRestoresFlagAndCheck) {
     // Before any file auto-advance is off.
-    EXPECT_EQ(run.ModeFlag, "");
+    EXPECT_FALSE(run.ModeFlag);
     EXPECT_FALSE(window.modeChecked());
     run.MODE1Click();
-    EXPECT_EQ(run.ModeFlag, "1");
+    EXPECT_TRUE(run.ModeFlag);
     EXPECT_TRUE(window.modeChecked());
     run.MODE1Click();
-    EXPECT_EQ(run.ModeFlag, "");
+    EXPECT_FALSE(run.ModeFlag);
     EXPECT_FALSE(window.modeChecked());
 
     open(sampleQuiz());
-    window.choose(FakeControls::MenuItem::MODE1);
-    EXPECT_EQ(run.ModeFlag, "");
+    window.choose(MenuItem::MODE1);
+    EXPECT_FALSE(run.ModeFlag);
     EXPECT_FALSE(window.modeChecked());
-    window.choose(FakeControls::MenuItem::MODE1);
-    EXPECT_EQ(run.ModeFlag, "1");
+    window.choose(MenuItem::MODE1);
+    EXPECT_TRUE(run.ModeFlag);
     EXPECT_TRUE(window.modeChecked());
 }
 
 TEST_F(RunTest, TheNumberBoxOpensClosesAndKeepsItsText) {
     open(numberedQuiz(3));
-    ASSERT_TRUE(window.choose(FakeControls::MenuItem::number1));
+    ASSERT_TRUE(window.choose(MenuItem::number1));
     EXPECT_TRUE(window.isVisible(Control::Edit2));
     EXPECT_TRUE(window.isVisible(Control::SpeedButton2));
     EXPECT_EQ(window.focus(), Control::Edit2);
     window.setText(Control::Edit2, "2");
-    window.choose(FakeControls::MenuItem::number1);
+    window.choose(MenuItem::number1);
     EXPECT_FALSE(window.isVisible(Control::Edit2));
     EXPECT_FALSE(window.isVisible(Control::SpeedButton2));
-    window.choose(FakeControls::MenuItem::number1);
+    window.choose(MenuItem::number1);
     EXPECT_EQ(window.text(Control::Edit2), "2");
 }
 
@@ -147,13 +147,13 @@ class Jump : public RunTest, public ::testing::WithParamInterface<JumpRow> {};
 TEST_P(Jump, ShowsTheQuestionOrDoesNothing) {
     const JumpRow& row = GetParam();
     open(numberedQuiz(10));
-    window.choose(FakeControls::MenuItem::MODE1);
+    window.choose(MenuItem::MODE1);
     window.press(Control::BtNext);
     window.press(rightButton());
     window.press(Control::BitBtn4);
-    window.choose(FakeControls::MenuItem::number1);
+    window.choose(MenuItem::number1);
     window.setText(Control::Edit2, row.typed);
-    window.player().clearCalls();
+    player.clearCalls();
     const std::string before = snapshot();
 
     ASSERT_TRUE(window.press(Control::SpeedButton2));
@@ -174,7 +174,7 @@ TEST_P(Jump, ShowsTheQuestionOrDoesNothing) {
     EXPECT_EQ(run.CorrectCount, 1);
     EXPECT_FALSE(window.isEnabled(Control::BitBtn4));
     EXPECT_EQ(window.text(Control::Label2), "正解");
-    EXPECT_TRUE(window.player().calls().empty());
+    EXPECT_TRUE(player.calls().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Jump,
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Jump,
 
 TEST_F(RunTest, NoJumpWhileListenIsDisabled) {
     open(numberedQuiz(10));
-    window.choose(FakeControls::MenuItem::number1);
+    window.choose(MenuItem::number1);
     window.setText(Control::Edit2, "3");
     const std::string before = snapshot();
     window.press(Control::SpeedButton2);
@@ -200,10 +200,10 @@ TEST_F(RunTest, NoJumpWhileListenIsDisabled) {
 
 TEST_F(RunTest, NextAfterAJumpToTheLastQuestionEndsTheRun) {
     open(numberedQuiz(10));
-    window.choose(FakeControls::MenuItem::MODE1);
+    window.choose(MenuItem::MODE1);
     window.press(Control::BtNext);
     window.press(Control::BtNext);
-    window.choose(FakeControls::MenuItem::number1);
+    window.choose(MenuItem::number1);
     window.setText(Control::Edit2, "10");
     window.press(Control::SpeedButton2);
     ASSERT_EQ(run.Position, 29);
@@ -218,7 +218,7 @@ TEST_F(RunTest, AJumpStraightAfterOpenEndsWithZeroPercent) {
     open(numberedQuiz(10), "a.txt");
     window.press(Control::BtNext);
     open(numberedQuiz(10), "b.txt");  // LISTEN stays enabled, QuestionNumber is 0
-    window.choose(FakeControls::MenuItem::number1);
+    window.choose(MenuItem::number1);
     window.setText(Control::Edit2, "10");
     window.press(Control::SpeedButton2);
     window.press(rightButton());  // right, and auto-advance ends the run
@@ -228,14 +228,13 @@ TEST_F(RunTest, AJumpStraightAfterOpenEndsWithZeroPercent) {
 TEST_F(RunTest, ListenAfterAJumpToZeroHandsTheTitleToThePlayer) {
     open(numberedQuiz(3));
     window.press(Control::BtNext);
-    window.choose(FakeControls::MenuItem::number1);
+    window.choose(MenuItem::number1);
     window.setText(Control::Edit2, "0");
     window.press(Control::SpeedButton2);
-    window.player().failToOpen("Title", "Title を開けません");
-    window.player().clearCalls();
+    player.failToOpen("Title", "Title を開けません");
+    player.clearCalls();
     EXPECT_THROW(window.press(Control::BtKiku), PlatformError);
-    EXPECT_EQ(window.player().calls(),
-              (std::vector<std::string>{"setFileName Title", "Open Title"}));
+    EXPECT_EQ(player.calls(), (std::vector<std::string>{"setFileName Title", "Open Title"}));
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "run/ControlTable.h"
 #include "run/Controls.h"
-#include "tests/fakes/FakeSound.h"
+#include "support/fakes/FakeSound.h"
 
 namespace sorvane {
 class QuizRun;
@@ -15,9 +16,11 @@ class QuizRun;
 
 namespace sorvane::fakes {
 
-// The window as plain state, starting as the window stands once shown: design
-// captions, NEXT, LISTEN, SHOW ANS and SHOW HINT disabled, the typing box, the number
-// box and "num" hidden, the banner in the memo in clMaroon, the focus on OPEN.
+// The window as plain state, starting from the control table as the window stands once
+// shown: design captions and colours, NEXT, LISTEN, SHOW ANS and SHOW HINT disabled, the
+// typing box, the number box and "num" hidden, the focus on OPEN. Setting a text runs no
+// handler, as on the window; what a learner does reaches the run's handlers through
+// press(), choose() and type(), as the table wires them.
 class FakeControls : public Controls {
 public:
     struct State {
@@ -29,27 +32,30 @@ public:
         int writes = 0;
     };
 
-    static constexpr std::string_view kBanner =
-        " \r\n         Sorvane\r\n                    ver. 1.02\r\n";
+    static constexpr std::string_view kBanner = controlEntry(Control::Label1).caption;
 
     FakeControls();
 
-    // The run whose Edit1Change a change of Edit1's text calls; set after both exist.
+    // The run whose handlers the learner's actions reach; set after both exist.
     void attach(QuizRun* run) { run_ = run; }
 
-    std::string text(Control control) const override;
-    void setText(Control control, const std::string& text) override;
-    bool isVisible(Control control) const override;
-    void setVisible(Control control, bool visible) override;
-    bool isEnabled(Control control) const override;
-    void setEnabled(Control control, bool enabled) override;
-    void setFontColor(Control control, Color color) override;
-    void setFontSize(Control control, int points) override;
-    void setFocus(Control control) override;
+    // The window's side of Controls: plain state.
+    std::string text(Control c) const override { return state(c).text; }
+    void setText(Control c, const std::string& text) override {
+        ++at(c).writes;
+        at(c).text = text;
+    }
+    bool isVisible(Control c) const override { return state(c).visible; }
+    void setVisible(Control c, bool visible) override { at(c).visible = visible; }
+    bool isEnabled(Control c) const override { return state(c).enabled; }
+    void setEnabled(Control c, bool enabled) override { at(c).enabled = enabled; }
+    void setFontColor(Control c, Color color) override { at(c).color = color; }
+    void setFontSize(Control c, int points) override { at(c).fontSize = points; }
+    // Refused for a hidden or disabled control, as on the window.
+    void setFocus(Control c) override;
     void setModeChecked(bool checked) override { modeChecked_ = checked; }
     void setPopupEnabled(bool enabled) override { popupEnabled_ = enabled; }
     std::optional<std::string> runOpenDialog() override;
-    QuestionPlayer& mediaPlayer() override { return player_; }
 
     const State& state(Control control) const;
     Color color(Control control) const { return state(control).color; }
@@ -59,8 +65,6 @@ public:
     Control focus() const { return focus_; }
     bool modeChecked() const { return modeChecked_; }
     bool popupEnabled() const { return popupEnabled_; }
-    FakePlayer& player() { return player_; }
-    const FakePlayer& player() const { return player_; }
 
     // The open dialog's answers, in order: a path, or nothing for Cancel. With no answer
     // left the dialog is cancelled.
@@ -68,29 +72,27 @@ public:
     int dialogRuns() const { return dialogRuns_; }
 
     // What a learner can do: a press reaches its handler only while the control is
-    // visible and enabled, a menu item only while the pop-up menu opens. Each returns
-    // whether the handler ran. Handler errors propagate.
+    // visible and enabled, a menu item only while the pop-up menu opens, and nothing
+    // reaches the run once it is closed. Each returns whether the handler ran. Handler
+    // errors propagate.
     bool press(Control control);
-    enum class MenuItem { Random1, MODE1, number1 };
     bool choose(MenuItem item);
-    // The learner types into Edit1 (only while it is visible and enabled).
+    // The learner types into Edit1 (only while it is visible and enabled); a text that
+    // differs from the box's is a change, judged by the run.
     bool type(const std::string& text);
 
 private:
     State& at(Control control);
 
-    static constexpr std::size_t kControls = static_cast<std::size_t>(Control::SpeedButton2) + 1;
-    std::array<State, kControls> states_;
+    bool reachesRun() const;
+
+    std::array<State, kControlCount> states_;
     Control focus_ = Control::BtHiraku;
     bool modeChecked_ = false;
     bool popupEnabled_ = false;
     std::deque<std::optional<std::string>> dialogAnswers_;
     int dialogRuns_ = 0;
-    FakePlayer player_;
     QuizRun* run_ = nullptr;
 };
-
-// The control's name, for test messages.
-const char* controlName(Control control);
 
 }  // namespace sorvane::fakes
