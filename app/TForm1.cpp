@@ -169,7 +169,12 @@ void TForm1::changeEvent(QEvent* event) {
 
 std::string TForm1::text(Control control) const {
     if (control == Control::Form1) return toStd(windowTitle());
-    if (control == Control::Label1) return memoText_;
+    if (control == Control::Label1) {
+        // The memo shows lines; the run's text ends each with CR LF.
+        QString shown = Label1->toPlainText();
+        shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return toStd(shown);
+    }
     QWidget* widget = widgetFor(control);
     if (auto* label = qobject_cast<QLabel*>(widget)) return toStd(label->text());
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) return toStd(button->text());
@@ -182,7 +187,6 @@ void TForm1::setText(Control control, const std::string& text) {
     if (control == Control::Form1) {
         setWindowTitle(qtext);
     } else if (control == Control::Label1) {
-        memoText_ = text;
         QString shown = qtext;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         Label1->setPlainText(shown);

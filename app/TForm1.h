@@ -160,7 +160,6 @@ private:
     std::array<QAction*, kMenuTable.size()> menuActions_{};
     QObject* labelFitter_ = nullptr;
     HelpViewer* helpViewer_ = nullptr;
-    std::string memoText_;  // Label1's text as the run set it, CR LF line ends kept
     bool popupEnabled_ = false;
     bool closed_ = false;
 };

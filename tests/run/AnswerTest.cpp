@@ -288,6 +288,21 @@ TEST_F(RunTest, NextClearingATypedBoxAnswersAnEmptyAnswerAndAdvancesTwice) {
     EXPECT_EQ(player.played(), (std::vector<std::string>{"b.wav", "c.wav"}));
 }
 
+// Only a change is judged: NEXT past an empty answer left untouched counts nothing.
+TEST_F(RunTest, NextWithAnEmptyBoxJudgesNothing) {
+    open({"T", "I", "10", "a.wav", "Type nothing/h", "", "b.wav", "B/h", "x/y"});
+    window.press(Control::BtNext);
+    ASSERT_TRUE(window.isVisible(Control::Edit1));
+    ASSERT_EQ(window.text(Control::Edit1), "");
+
+    window.press(Control::BtNext);
+
+    EXPECT_TRUE(feedback.played().empty());
+    EXPECT_EQ(run.CorrectCount, 0);
+    EXPECT_EQ(run.Position, 5);
+    EXPECT_EQ(run.QuestionNumber, 2);
+}
+
 TEST_F(RunTest, ClearingTheBoxAnswersAnEmptyAnswer) {
     open({"T", "I", "10", "a.wav", "Type nothing/h", "", "b.wav", "B/h", "x/y"});
     window.choose(MenuItem::MODE1);
