@@ -14,6 +14,7 @@
 #include "run/Random.h"
 #include "support/fakes/FakeControls.h"
 #include "support/fakes/FakeSound.h"
+#include "support/fakes/Learner.h"
 #include "support/fakes/QuizFolder.h"
 
 namespace {
@@ -30,8 +31,8 @@ struct Window {
     FakeFeedback feedback;
     sorvane::SeededRandom random;
     QuizRun run{controls, player, feedback, random};
+    sorvane::fakes::Learner learner{controls, run};
     Window() {
-        controls.attach(&run);
         feedback.watch(&controls);
         run.FormCreate(1);
     }
@@ -116,14 +117,14 @@ void keystrokeBench(benchmark::State& state, int characters, bool typo) {
     }
     bool flip = false;
     for (auto _ : state) {
-        w.controls.type(flip ? first : second);
+        w.learner.type(flip ? first : second);
         flip = !flip;
     }
     const bool judgedWrong = w.controls.text(Control::Label2) == "残念" && w.run.CorrectCount == 0;
     // The whole answer, typed last, must count (its "seikai.wav" plays): the texts above
     // were real near misses.
     w.feedback.clear();
-    w.controls.type(answer);
+    w.learner.type(answer);
     const bool judgedRight = w.feedback.names() == std::vector<std::string>{"seikai.wav"};
     if (!judgedWrong || !judgedRight) {
         state.SkipWithError("the typed answer was judged wrongly");

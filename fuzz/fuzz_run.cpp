@@ -18,6 +18,7 @@
 #include "run/Random.h"
 #include "support/fakes/FakeControls.h"
 #include "support/fakes/FakeSound.h"
+#include "support/fakes/Learner.h"
 #include "support/fakes/QuizFolder.h"
 
 namespace {
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sorvane::fakes::FakeFeedback feedback;
     sorvane::SeededRandom random;
     sorvane::QuizRun run(window, player, feedback, random);
-    window.attach(&run);
+    sorvane::fakes::Learner learner(window, run);
     feedback.watch(&window);
     player.failToOpen("broken.wav", "cannot open");
     // A fixed clock, so that an input replays the same run.
@@ -144,54 +145,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     } else {
                         window.queueDialogAnswer(std::nullopt);
                     }
-                    window.press(Control::BtHiraku);
+                    learner.press(Control::BtHiraku);
                     break;
                 }
                 case 2:
                 case 3:
-                    window.press(Control::BtNext);
+                    learner.press(Control::BtNext);
                     break;
                 case 4:
-                    window.press(Control::BtKiku);
+                    learner.press(Control::BtKiku);
                     break;
                 case 5:
-                    window.press(Control::BitBtn1);
+                    learner.press(Control::BitBtn1);
                     break;
                 case 6:
-                    window.press(Control::BitBtn2);
+                    learner.press(Control::BitBtn2);
                     break;
                 case 7:  // type the answer so far, byte by byte: each prefix is a change
                     if (window.state(Control::Edit1).visible) {
                         const std::string answer = run.Answer;
                         const size_t upTo = std::min<size_t>(answer.size(), in.next());
                         for (size_t n = 1; n <= upTo && window.state(Control::Edit1).visible; ++n) {
-                            window.type(answer.substr(0, n));
+                            learner.type(answer.substr(0, n));
                         }
                     }
                     break;
                 case 8:
-                    window.type(in.take(in.next() % 8));
+                    learner.type(in.take(in.next() % 8));
                     break;
                 case 9:
-                    window.press(Control::BitBtn4);
+                    learner.press(Control::BitBtn4);
                     break;
                 case 10:
-                    window.press(Control::BtHint);
+                    learner.press(Control::BtHint);
                     break;
                 case 11:
-                    window.choose(sorvane::MenuItem::Random1);
+                    learner.choose(sorvane::MenuItem::Random1);
                     break;
                 case 12:
-                    window.choose(sorvane::MenuItem::MODE1);
+                    learner.choose(sorvane::MenuItem::MODE1);
                     break;
                 case 13:
-                    window.choose(sorvane::MenuItem::number1);
+                    learner.choose(sorvane::MenuItem::number1);
                     break;
                 case 14:  // type into the number box, then press "num"
                     if (window.state(Control::Edit2).visible) {
                         window.setText(Control::Edit2, in.take(in.next() % 6));
                     }
-                    window.press(Control::SpeedButton2);
+                    learner.press(Control::SpeedButton2);
                     break;
                 default:  // a sound that cannot be opened beside the quiz
                     player.failToOpen(run.SoundFileName, "gone");

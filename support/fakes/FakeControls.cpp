@@ -3,8 +3,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "run/QuizRun.h"
-
 namespace sorvane::fakes {
 
 FakeControls::FakeControls() {
@@ -52,39 +50,6 @@ std::optional<std::string> FakeControls::runOpenDialog() {
 
 void FakeControls::queueDialogAnswer(std::optional<std::string> answer) {
     dialogAnswers_.push_back(std::move(answer));
-}
-
-bool FakeControls::reachesRun() const { return run_ != nullptr && !run_->isClosed(); }
-
-bool FakeControls::press(Control control) {
-    const ControlEntry& entry = controlEntry(control);
-    if (!reachesRun() || entry.event != ControlEvent::Click || !isVisible(control) ||
-        !isEnabled(control)) {
-        return false;
-    }
-    (run_->*entry.handler)();
-    return true;
-}
-
-bool FakeControls::choose(MenuItem item) {
-    const MenuEntry& entry = menuEntry(item);
-    if (!reachesRun() || !popupEnabled_ || entry.handler == nullptr) {
-        return false;
-    }
-    (run_->*entry.handler)();
-    return true;
-}
-
-bool FakeControls::type(const std::string& text) {
-    const ControlEntry& entry = controlEntry(Control::Edit1);
-    if (!reachesRun() || !isVisible(Control::Edit1) || !isEnabled(Control::Edit1)) {
-        return false;
-    }
-    if (text != this->text(Control::Edit1)) {
-        setText(Control::Edit1, text);
-        (run_->*entry.handler)();
-    }
-    return true;
 }
 
 }  // namespace sorvane::fakes

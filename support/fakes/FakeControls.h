@@ -10,17 +10,12 @@
 #include "run/Controls.h"
 #include "support/fakes/FakeSound.h"
 
-namespace sorvane {
-class QuizRun;
-}
-
 namespace sorvane::fakes {
 
 // The window as plain state, starting from the control table as the window stands once
 // shown: design captions and colours, NEXT, LISTEN, SHOW ANS and SHOW HINT disabled, the
 // typing box, the number box and "num" hidden, the focus on OPEN. Setting a text runs no
-// handler, as on the window; what a learner does reaches the run's handlers through
-// press(), choose() and type(), as the table wires them.
+// handler, as on the window; what a learner does reaches the run through a Learner.
 class FakeControls : public Controls {
 public:
     struct State {
@@ -35,9 +30,6 @@ public:
     static constexpr std::string_view kBanner = controlEntry(Control::Label1).caption;
 
     FakeControls();
-
-    // The run whose handlers the learner's actions reach; set after both exist.
-    void attach(QuizRun* run) { run_ = run; }
 
     // The window's side of Controls: plain state.
     std::string text(Control c) const override { return state(c).text; }
@@ -71,20 +63,8 @@ public:
     void queueDialogAnswer(std::optional<std::string> answer);
     int dialogRuns() const { return dialogRuns_; }
 
-    // What a learner can do: a press reaches its handler only while the control is
-    // visible and enabled, a menu item only while the pop-up menu opens, and nothing
-    // reaches the run once it is closed. Each returns whether the handler ran. Handler
-    // errors propagate.
-    bool press(Control control);
-    bool choose(MenuItem item);
-    // The learner types into Edit1 (only while it is visible and enabled); a text that
-    // differs from the box's is a change, judged by the run.
-    bool type(const std::string& text);
-
 private:
     State& at(Control control);
-
-    bool reachesRun() const;
 
     std::array<State, kControlCount> states_;
     Control focus_ = Control::BtHiraku;
@@ -92,7 +72,6 @@ private:
     bool popupEnabled_ = false;
     std::deque<std::optional<std::string>> dialogAnswers_;
     int dialogRuns_ = 0;
-    QuizRun* run_ = nullptr;
 };
 
 }  // namespace sorvane::fakes

@@ -70,11 +70,11 @@ TEST(RunCreation, TheSameSecondGivesTheSameDraws) {
         FakeFeedback feedback;
         SeededRandom random;
         QuizRun run(window, player, feedback, random);
-        window.attach(&run);
+        Learner learner(window, run);
         run.FormCreate(now);
         window.queueDialogAnswer(folder.write("quiz.txt", fakes::numberedQuiz(1)));
         const std::filesystem::path home = std::filesystem::current_path();
-        window.press(Control::BtHiraku);
+        learner.press(Control::BtHiraku);
         std::filesystem::current_path(home);
         std::string order;
         for (int i = 0; i < 64; ++i) {

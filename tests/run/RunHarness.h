@@ -11,6 +11,7 @@
 #include "support/fakes/FakeControls.h"
 #include "support/fakes/FakeRandom.h"
 #include "support/fakes/FakeSound.h"
+#include "support/fakes/Learner.h"
 #include "support/fakes/QuizFolder.h"
 
 namespace sorvane::testing {
@@ -19,6 +20,7 @@ using fakes::FakeControls;
 using fakes::FakeFeedback;
 using fakes::FakePlayer;
 using fakes::FakeRandom;
+using fakes::Learner;
 using fakes::QuizFolder;
 
 // A run wired to the fake window and sounds, created as the window creates it, in a
@@ -26,7 +28,6 @@ using fakes::QuizFolder;
 class RunTest : public ::testing::Test {
 protected:
     RunTest() : startDir_(std::filesystem::current_path()), run(window, player, feedback, random) {
-        window.attach(&run);
         feedback.watch(&window);
         run.FormCreate(kCreatedAt);
     }
@@ -36,7 +37,7 @@ protected:
     std::string open(const std::vector<std::string>& lines, const std::string& name = "quiz.txt") {
         const std::string path = folder.write(name, lines);
         window.queueDialogAnswer(path);
-        EXPECT_TRUE(window.press(Control::BtHiraku));
+        EXPECT_TRUE(learner.press(Control::BtHiraku));
         return path;
     }
 
@@ -73,6 +74,7 @@ protected:
     FakeFeedback feedback;
     FakeRandom random;
     QuizRun run;
+    Learner learner{window, run};
 };
 
 }  // namespace sorvane::testing

@@ -163,7 +163,7 @@ TEST_F(RunTest, RandomOnWholeBlocksKeepsEveryBlockTogether) {
     const int questions = 12;
     open(numberedQuiz(questions));
     random.queue({5, 0, 11, 3, 7, 7, 2, 9, 1, 4, 10, 6});
-    window.choose(MenuItem::Random1);
+    learner.choose(MenuItem::Random1);
     const std::vector<std::string> shuffled = lines();
     ASSERT_EQ(shuffled.size(), 3u * questions + 3);
     EXPECT_EQ(std::vector<std::string>(shuffled.begin(), shuffled.begin() + 3),
@@ -190,7 +190,7 @@ TEST_F(RunTest, RandomWithTrailingLinesBreaksTheBlockPattern) {
     const std::vector<std::string> quiz = numberedQuiz(4, 1);
     open(quiz);
     random.queue({2, 0, 3, 1});
-    window.choose(MenuItem::Random1);
+    learner.choose(MenuItem::Random1);
     const std::vector<std::string> shuffled = lines();
     EXPECT_EQ(shuffled, literalShuffle(quiz, {2, 0, 3, 1}));
     // Some question slot no longer starts with a sound file: blocks went behind the
@@ -205,8 +205,8 @@ TEST_F(RunTest, RandomWithTrailingLinesBreaksTheBlockPattern) {
 TEST_F(RunTest, RandomWithoutQuestionsMovesNothing) {
     const std::vector<std::string> quiz = {"T", "Intro./h", "14", "a", "b"};
     open(quiz);
-    window.press(Control::BtNext);  // ends the run at once: nothing to ask
-    window.choose(MenuItem::Random1);
+    learner.press(Control::BtNext);  // ends the run at once: nothing to ask
+    learner.choose(MenuItem::Random1);
     EXPECT_EQ(lines(), quiz);
     EXPECT_EQ(run.Position, -1);
     EXPECT_EQ(window.text(Control::Label1), "Intro.\r\n");
@@ -214,14 +214,14 @@ TEST_F(RunTest, RandomWithoutQuestionsMovesNothing) {
 
 TEST_F(RunTest, RandomResetsTheCountsAndLeavesTheRestAlone) {
     open({"T", "I/h", "14", "a.wav", "A/h", "green", "b.wav", "B/h", "x/y"});
-    window.choose(MenuItem::MODE1);
-    window.press(Control::BtNext);
-    window.type("gr");
-    window.press(Control::BitBtn4);
+    learner.choose(MenuItem::MODE1);
+    learner.press(Control::BtNext);
+    learner.type("gr");
+    learner.press(Control::BitBtn4);
     ASSERT_EQ(run.QuestionNumber, 1);
     player.clearCalls();
 
-    window.choose(MenuItem::Random1);
+    learner.choose(MenuItem::Random1);
 
     EXPECT_EQ(run.Position, -1);
     EXPECT_EQ(run.QuestionNumber, 0);
@@ -242,7 +242,7 @@ TEST_F(RunTest, BigRandomOverAHundredThousandQuestions) {
     const int questions = 100'000;
     open(numberedQuiz(questions));
     // Quadratic moves would run for hours: the test's time limit is the watchdog.
-    window.choose(MenuItem::Random1);
+    learner.choose(MenuItem::Random1);
     ASSERT_EQ(run.Lines.Count(), 3 * questions + 3);
     for (int k = 1; k <= questions; ++k) {
         const std::string_view sound = run.Lines.Get(3 * k);
