@@ -62,7 +62,12 @@ void expectIntroduction(TForm1& window, const QString& title, const QString& mem
 
 TEST_F(QuizFileSoundTest, EachKindOfRefusalIsNamedAndTheRunGoesOn) {
     const RefusalRow rows[] = {
-        {"too few lines", [] { return testData(QStringLiteral("bad/two-lines.txt")); },
+        {"too few lines",
+         [this] {
+             const QString path = scratch(QStringLiteral("two-lines.txt"));
+             EXPECT_TRUE(writeFile(path, "Only a title\r\nand an introduction\r\n"));
+             return path;
+         },
          QString::fromUtf8("見出しの 3 行がありません")},
         {"a folder",
          [this] {
