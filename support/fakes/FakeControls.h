@@ -8,7 +8,6 @@
 
 #include "run/ControlTable.h"
 #include "run/Controls.h"
-#include "support/fakes/FakeSound.h"
 
 namespace sorvane::fakes {
 
