@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <ctime>
 #include <exception>
 
 #include "app/Accessibility.h"
@@ -24,6 +25,7 @@
 #include "controls/URLLabel.h"
 #include "quiz/PlatformError.h"
 #include "run/QuizRun.h"
+#include "run/Random.h"
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 
@@ -56,9 +58,10 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
     }
     buildDesign();
     feedback_ = std::make_unique<FeedbackPlayer>(dataFolder_);
-    run_ = std::make_unique<QuizRun>(*this, *feedback_);
+    random_ = std::make_unique<SeededRandom>();
+    run_ = std::make_unique<QuizRun>(*this, *MediaPlayer1, *feedback_, *random_);
     openQuestionPlayer();
-    run_->FormCreate();
+    run_->FormCreate(std::time(nullptr));
     wire();
     installKeyboardAccess(*this);
     installAccessibility(*this);
@@ -92,26 +95,25 @@ void TForm1::runHandler(void (QuizRun::*handler)()) {
 }
 
 void TForm1::wire() {
-    const auto onClick = [this](QAbstractButton* button, void (QuizRun::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { runHandler(handler); });
-    };
-    const auto onTrigger = [this](QAction* action, std::function<void()> handler) {
-        connect(action, &QAction::triggered, this, [this, handler] { guarded(handler); });
-    };
-    onClick(BtHiraku, &QuizRun::BtHirakuClick);
-    onClick(BtKiku, &QuizRun::BtKikuClick);
-    onClick(BtNext, &QuizRun::BtNextClick);
-    onClick(BitBtn1, &QuizRun::BitBtn1Click);
-    onClick(BitBtn2, &QuizRun::BitBtn2Click);
-    onClick(BitBtn4, &QuizRun::BitBtn4Click);
-    onClick(BtHint, &QuizRun::BtHintClick);
-    onClick(SpeedButton2, &QuizRun::SpeedButton2Click);
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { runHandler(&QuizRun::Edit1Change); });
-    onTrigger(Random1, [this] { run_->Random1Click(); });
-    onTrigger(MODE1, [this] { run_->MODE1Click(); });
-    onTrigger(number1, [this] { run_->number1Click(); });
-    onTrigger(HELP1, [this] { HELP1Click(); });
-    onTrigger(website1, [this] { website1Click(); });
+    for (const ControlEntry& entry : kControlTable) {
+        const auto handler = entry.handler;
+        const auto run = [this, handler] { runHandler(handler); };
+        if (entry.event == ControlEvent::Click)
+            connect(qobject_cast<QAbstractButton*>(widgetFor(entry.control)),
+                    &QAbstractButton::clicked, this, run);
+        else if (entry.event == ControlEvent::Change)
+            connect(qobject_cast<QLineEdit*>(widgetFor(entry.control)), &QLineEdit::textChanged,
+                    this, run);
+    }
+    for (const MenuEntry& entry : kMenuTable) {
+        const auto handler = entry.handler;
+        if (handler)
+            connect(menuAction(entry.item), &QAction::triggered, this,
+                    [this, handler] { runHandler(handler); });
+    }
+    // The menu items the window handles itself.
+    connect(HELP1, &QAction::triggered, this, [this] { guarded([this] { HELP1Click(); }); });
+    connect(website1, &QAction::triggered, this, [this] { guarded([this] { website1Click(); }); });
     connect(SpeedButton1, &QAbstractButton::clicked, this,
             [this] { guarded([this] { SpeedButton1Click(); }); });
     connect(BitBtn3, &QAbstractButton::clicked, this, &QWidget::close);
@@ -178,47 +180,14 @@ void TForm1::changeEvent(QEvent* event) {
 
 // --- Controls ---
 
-QWidget* TForm1::widgetFor(Control control) const {
-    switch (control) {
-        case Control::Form1:
-            return const_cast<TForm1*>(this);
-        case Control::Label1:
-            return Label1;
-        case Control::Label2:
-            return Label2;
-        case Control::Lmonsu:
-            return Lmonsu;
-        case Control::LCount:
-            return LCount;
-        case Control::LSei:
-            return LSei;
-        case Control::BtHiraku:
-            return BtHiraku;
-        case Control::BtKiku:
-            return BtKiku;
-        case Control::BtNext:
-            return BtNext;
-        case Control::BitBtn1:
-            return BitBtn1;
-        case Control::BitBtn2:
-            return BitBtn2;
-        case Control::BitBtn4:
-            return BitBtn4;
-        case Control::BtHint:
-            return BtHint;
-        case Control::Edit1:
-            return Edit1;
-        case Control::Edit2:
-            return Edit2;
-        case Control::SpeedButton2:
-            return SpeedButton2;
-    }
-    return nullptr;
-}
-
 std::string TForm1::text(Control control) const {
     if (control == Control::Form1) return toStd(windowTitle());
-    if (control == Control::Label1) return memoText_;
+    if (control == Control::Label1) {
+        // The memo shows lines; the run's text ends each with CR LF.
+        QString shown = Label1->toPlainText();
+        shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return toStd(shown);
+    }
     QWidget* widget = widgetFor(control);
     if (auto* label = qobject_cast<QLabel*>(widget)) return toStd(label->text());
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) return toStd(button->text());
@@ -231,19 +200,13 @@ void TForm1::setText(Control control, const std::string& text) {
     if (control == Control::Form1) {
         setWindowTitle(qtext);
     } else if (control == Control::Label1) {
-        memoText_ = text;
         QString shown = qtext;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         Label1->setPlainText(shown);
     } else if (control == Control::Edit1) {
-        // The change handler runs here, inside the caller, so an error it raises ends
-        // the caller's handler too.
-        if (Edit1->text() == qtext) return;
-        {
-            const QSignalBlocker quiet(Edit1);
-            Edit1->setText(qtext);
-        }
-        if (!closed_ && !run_->isClosed()) run_->Edit1Change();
+        // The run's own change is no learner's change: it judges it itself when it must.
+        const QSignalBlocker quiet(Edit1);
+        Edit1->setText(qtext);
     } else {
         QWidget* widget = widgetFor(control);
         if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -301,7 +264,5 @@ std::optional<std::string> TForm1::runOpenDialog() {
     if (!chosen) return std::nullopt;
     return toStd(*chosen);
 }
-
-QuestionPlayer& TForm1::mediaPlayer() { return *MediaPlayer1; }
 
 }  // namespace sorvane

@@ -4,10 +4,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "run/ControlTable.h"
 #include "run/Controls.h"
 
 class QAction;
@@ -27,10 +29,12 @@ class HelpViewer;
 class MediaPlayer;
 class OpenDialog;
 class QuizRun;
+class SeededRandom;
 class TURLLabel;
 
 // The one window: builds every control, lets the run drive them through Controls, and
-// hands each control's event to the run's handler of the same name.
+// hands each control's event to the run's handler of the same name, as the control
+// table (run/ControlTable.h) lists them. The run's state lives in the run.
 class TForm1 : public QWidget, public Controls {
     Q_OBJECT
 public:
@@ -62,7 +66,6 @@ public:
     void setModeChecked(bool checked) override;
     void setPopupEnabled(bool enabled) override;
     std::optional<std::string> runOpenDialog() override;
-    QuestionPlayer& mediaPlayer() override;
 
     using QWidget::isEnabled;
     using QWidget::isVisible;
@@ -117,26 +120,46 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The design, area by area (TForm1Design.cpp).
     void buildDesign();
+    void buildScoreArea();
+    void buildLinks();
+    void buildQuestionPanel();
+    void buildButtonColumn();
+    void buildAnswerArea();
+    void buildBottomRow();
     void buildAboutPanel();
+    void buildNumberBox();
     void buildPopupMenu();
+    void stackInDesignOrder();
+    void bindControls();
+    void applyDesignStates();
     void buildTabOrder();
+    QAction* menuAction(MenuItem item) const {
+        return menuActions_[static_cast<std::size_t>(item)];
+    }
+
     void wire();
     void openQuestionPlayer();
     // Runs one handler; an error it raises is reported and the event loop goes on.
     void guarded(const std::function<void()>& handler);
     void runHandler(void (QuizRun::*handler)());
     void showHelp();
-    QWidget* widgetFor(Control control) const;
+    QWidget* widgetFor(Control control) const {
+        return widgets_[static_cast<std::size_t>(control)];
+    }
 
     ErrorReporter reportError_;
     FileChooser chooseFile_;
     QString dataFolder_;
     std::unique_ptr<OpenDialog> OpenDialog1;
     std::unique_ptr<FeedbackPlayer> feedback_;
+    std::unique_ptr<SeededRandom> random_;
     std::unique_ptr<QuizRun> run_;
+    std::array<QWidget*, kControlCount> widgets_{};
+    std::array<QAction*, kMenuTable.size()> menuActions_{};
+    QObject* labelFitter_ = nullptr;
     HelpViewer* helpViewer_ = nullptr;
-    std::string memoText_;  // Label1's text as the run set it, CR LF line ends kept
     bool popupEnabled_ = false;
     bool closed_ = false;
 };

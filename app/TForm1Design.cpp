@@ -19,11 +19,14 @@
 #include <QToolButton>
 #include <QVariant>
 
+#include <initializer_list>
+
 #include "app/AppInfo.h"
 #include "app/CaptionPanel.h"
 #include "app/DesignFont.h"
 #include "app/TForm1.h"
 #include "controls/URLLabel.h"
+#include "run/ControlTable.h"
 #include "sound/MediaPlayer.h"
 
 namespace sorvane {
@@ -79,37 +82,33 @@ W* place(W* widget, const char* name, int x, int y, int width, int height) {
     return widget;
 }
 
+// A label at its place; its caption and colour follow.
 QLabel* makeLabel(QWidget* parent, QObject* fitter, const char* name, int x, int y,
-                  const QString& caption, const QFont& font, Color color) {
+                  const QFont& font) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->move(x, y);
     label->setFont(font);
-    applyFontColor(label, resolveColor(color));
-    label->setText(caption);
     label->setTextFormat(Qt::PlainText);
     label->installEventFilter(fitter);
-    fitLabel(label);
     return label;
 }
 
+// A button at its place; its caption and colour follow.
 QPushButton* makeButton(QWidget* parent, const char* name, int x, int y, int width, int height,
-                        const QString& caption, const QFont& font, Color color) {
-    auto* button = place(new QPushButton(caption, parent), name, x, y, width, height);
+                        const QFont& font) {
+    auto* button = place(new QPushButton(parent), name, x, y, width, height);
     button->setFont(font);
-    applyFontColor(button, resolveColor(color));
     // Enter presses the focused button, as the learner expects from NEXT and the answers.
     button->setAutoDefault(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
-QToolButton* makeSpeedButton(QWidget* parent, const char* name, int x, int y, int width, int height,
-                             const QString& caption, Color color) {
+QToolButton* makeSpeedButton(QWidget* parent, const char* name, int x, int y, int width,
+                             int height) {
     auto* button = place(new QToolButton(parent), name, x, y, width, height);
-    button->setText(caption);
     button->setFont(designFont(13));
-    applyFontColor(button, resolveColor(color));
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
@@ -174,7 +173,6 @@ void fitLabel(QLabel* label) {
 
 void TForm1::buildDesign() {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral(" Quenvale"));
     setWindowIcon(programIcon());
     setFont(designFont(13));
     // The border cannot be dragged; see changeEvent for maximising.
@@ -185,35 +183,54 @@ void TForm1::buildDesign() {
         move(screen->availableGeometry().center() - rect().center());
     setContextMenuPolicy(Qt::CustomContextMenu);
 
-    auto* fitter = new LabelFitter(this);
+    labelFitter_ = new LabelFitter(this);
+    buildScoreArea();
+    buildLinks();
+    buildQuestionPanel();
+    buildButtonColumn();
+    buildAnswerArea();
+    buildBottomRow();
+    buildAboutPanel();
+    buildNumberBox();
+    buildPopupMenu();
+    stackInDesignOrder();
+    bindControls();
+    applyDesignStates();
+    buildTabOrder();
+}
+
+// The verdict and the three counters, top right.
+void TForm1::buildScoreArea() {
+    QObject* fitter = labelFitter_;
+    Label2 = makeLabel(this, fitter, "Label2", 377, 136, designFont(21, true));
     const QFont bold15 = designFont(15, true);
-    Label2 = makeLabel(this, fitter, "Label2", 377, 136, QStringLiteral(" o x "),
-                       designFont(21, true), Color::clMaroon);
-    Lmonsu = makeLabel(this, fitter, "Lmonsu", 398, 83, QString::fromUtf8("  全   問"), bold15,
-                       Color::clGreen);
-    LCount = makeLabel(this, fitter, "LCount", 398, 51, QString::fromUtf8("  第   問"), bold15,
-                       Color::clGreen);
-    LSei = makeLabel(this, fitter, "LSei", 400, 18, QString::fromUtf8("正解  数"), bold15,
-                     Color::clGreen);
+    Lmonsu = makeLabel(this, fitter, "Lmonsu", 398, 83, bold15);
+    LCount = makeLabel(this, fitter, "LCount", 398, 51, bold15);
+    LSei = makeLabel(this, fitter, "LSei", 400, 18, bold15);
     for (QLabel* counter : {Lmonsu, LCount, LSei}) {
         counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setLabelRightEdge(counter, kCounterRightEdge);
     }
-    Label3 = makeLabel(this, fitter, "Label3", 240, 281, QStringLiteral("HELP"),
-                       designFont(16, true), Color::clGreen);
-    Label4 = makeLabel(this, fitter, "Label4", 304, 280, QStringLiteral("web"),
-                       designFont(16, true), Color::clGreen);
-    for (QLabel* link : {Label3, Label4}) link->setCursor(Qt::PointingHandCursor);
+}
 
-    SpeedButton2 = makeSpeedButton(this, "SpeedButton2", 431, 109, 30, 22, QStringLiteral("num"),
-                                   Color::clTeal);
-    SpeedButton2->hide();
+// HELP and web, the two clickable labels on the bottom row.
+void TForm1::buildLinks() {
+    QObject* fitter = labelFitter_;
+    Label3 = makeLabel(this, fitter, "Label3", 240, 281, designFont(16, true));
+    Label3->setText(QStringLiteral("HELP"));
+    Label4 = makeLabel(this, fitter, "Label4", 304, 280, designFont(16, true));
+    Label4->setText(QStringLiteral("web"));
+    for (QLabel* link : {Label3, Label4}) {
+        applyFontColor(link, resolveColor(Color::clGreen));
+        link->setCursor(Qt::PointingHandCursor);
+        fitLabel(link);
+    }
+    new LabelClick(Label3, [this] { guarded([this] { Label3Click(); }); });
+    new LabelClick(Label4, [this] { guarded([this] { Label4Click(); }); });
+}
 
-    BtHiraku = makeButton(this, "BtHiraku", 119, 274, 97, 29, QStringLiteral("  OPEN"), bold15,
-                          Color::clNavy);
-    BtHiraku->setIcon(glyph(QStringLiteral("open")));
-    BtHiraku->setFocusPolicy(Qt::ClickFocus);
-
+// The raised panel with the memo, and the hidden question player on it.
+void TForm1::buildQuestionPanel() {
     Panel1 = place(new QFrame(this), "Panel1", 8, 9, 353, 168);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
@@ -229,62 +246,85 @@ void TForm1::buildDesign() {
     // A right click on the memo is a right click on the window (its pop-up menu).
     Label1->setContextMenuPolicy(Qt::NoContextMenu);
     Label1->setFont(designFont(19, true));
-    {
-        QPalette palette = Label1->palette();
-        palette.setColor(QPalette::Base, resolveColor(Color::clBtnFace));
-        Label1->setPalette(palette);
-    }
-    applyFontColor(Label1, resolveColor(Color::clMaroon));
-    setText(Control::Label1, " \r\n         Sorvane\r\n                    ver. 1.02\r\n");
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::Base, resolveColor(Color::clBtnFace));
+    Label1->setPalette(palette);
 
     MediaPlayer1 = new MediaPlayer(Panel1);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+}
 
+// LISTEN, NEXT, SHOW HINT and SHOW ANS, down the right side.
+void TForm1::buildButtonColumn() {
     const QFont bold13 = designFont(13, true);
-    BtKiku = makeButton(this, "BtKiku", 365, 214, 97, 29, QStringLiteral("LISTEN"), bold13,
-                        Color::clWindowText);
+    BtKiku = makeButton(this, "BtKiku", 365, 214, 97, 29, bold13);
     BtKiku->setIcon(glyph(QStringLiteral("listen")));
-    BtKiku->setEnabled(false);
-    BtNext = makeButton(this, "BtNext", 365, 184, 97, 29, QStringLiteral("  NEXT"), bold13,
-                        Color::clWindowText);
+    BtNext = makeButton(this, "BtNext", 365, 184, 97, 29, bold13);
     BtNext->setIcon(glyph(QStringLiteral("next")));
-    BtNext->setEnabled(false);
+    BitBtn4 = makeButton(this, "BitBtn4", 365, 274, 97, 29, bold13);
+    BtHint = makeButton(this, "BtHint", 365, 244, 97, 29, bold13);
+    for (QPushButton* button : {BtKiku, BtNext}) button->setIconSize(QSize(16, 16));
+}
 
+// The two answer buttons and, across them, the typing box of a typed question.
+void TForm1::buildAnswerArea() {
     const QFont bold19 = designFont(19, true);
-    BitBtn1 = makeButton(this, "BitBtn1", 7, 184, 354, 39, QStringLiteral("1"), bold19,
-                         Color::clWindowText);
-    BitBtn2 = makeButton(this, "BitBtn2", 7, 227, 354, 39, QStringLiteral("2"), bold19,
-                         Color::clWindowText);
-
+    BitBtn1 = makeButton(this, "BitBtn1", 7, 184, 354, 39, bold19);
+    BitBtn2 = makeButton(this, "BitBtn2", 7, 227, 354, 39, bold19);
     Edit1 = place(new QLineEdit(this), "Edit1", 7, 205, 354, 27);
     Edit1->setFont(bold19);
-    applyFontColor(Edit1, resolveColor(Color::clWindowText));
-    Edit1->hide();
+}
 
-    BitBtn3 = makeButton(this, "BitBtn3", 8, 274, 97, 29, QStringLiteral("Close(&C)"), bold15,
-                         Color::clNavy);
+// Close and OPEN, bottom left; neither is reached with Tab.
+void TForm1::buildBottomRow() {
+    const QFont bold15 = designFont(15, true);
+    BtHiraku = makeButton(this, "BtHiraku", 119, 274, 97, 29, bold15);
+    BtHiraku->setIcon(glyph(QStringLiteral("open")));
+    BtHiraku->setIconSize(QSize(16, 16));
+    BtHiraku->setFocusPolicy(Qt::ClickFocus);
+
+    BitBtn3 = makeButton(this, "BitBtn3", 8, 274, 97, 29, bold15);
+    BitBtn3->setText(QStringLiteral("Close(&C)"));
+    applyFontColor(BitBtn3, resolveColor(Color::clNavy));
     BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     BitBtn3->setFocusPolicy(Qt::ClickFocus);
+}
 
-    BitBtn4 = makeButton(this, "BitBtn4", 365, 274, 97, 29, QStringLiteral("SHOW ANS"), bold13,
-                         Color::clWindowText);
-    BitBtn4->setEnabled(false);
-    BtHint = makeButton(this, "BtHint", 365, 244, 97, 29, QStringLiteral("SHOW HINT"), bold13,
-                        Color::clTeal);
-    BtHint->setEnabled(false);
-
-    buildAboutPanel();
-
+// The number box and "num", hidden until the menu's "number" shows them.
+void TForm1::buildNumberBox() {
+    SpeedButton2 = makeSpeedButton(this, "SpeedButton2", 431, 109, 30, 22);
     Edit2 = place(new QLineEdit(this), "Edit2", 384, 109, 31, 21);
-    Edit2->hide();
+}
 
-    for (QPushButton* button : {BtHiraku, BtKiku, BtNext}) button->setIconSize(QSize(16, 16));
+void TForm1::stackInDesignOrder() {
+    // Later controls lie above earlier ones where they overlap, as the design made them.
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             Label2, Lmonsu, LCount, LSei, Label3, Label4, SpeedButton2, BtHiraku, Panel1, BtKiku,
+             BtNext, BitBtn1, BitBtn2, Edit1, BitBtn3, BitBtn4, BtHint, Panel2, Edit2})
+        widget->raise();
+}
 
-    buildPopupMenu();
-    buildTabOrder();
+void TForm1::bindControls() {
+    for (const ControlEntry& entry : kControlTable) {
+        QWidget* widget = entry.control == Control::Form1
+                              ? static_cast<QWidget*>(this)
+                              : findChild<QWidget*>(QString::fromLatin1(
+                                    entry.name.data(), qsizetype(entry.name.size())));
+        Q_ASSERT(widget);
+        widgets_[static_cast<std::size_t>(entry.control)] = widget;
+    }
+}
 
-    new LabelClick(Label3, [this] { guarded([this] { Label3Click(); }); });
-    new LabelClick(Label4, [this] { guarded([this] { Label4Click(); }); });
+// Captions, font colours and first states of the run's controls, from the one table.
+void TForm1::applyDesignStates() {
+    for (const ControlEntry& entry : kControlTable) {
+        setText(entry.control, std::string(entry.caption));
+        if (entry.control == Control::Form1) continue;
+        setFontColor(entry.control, entry.color);
+        QWidget* widget = widgetFor(entry.control);
+        if (!entry.visible) widget->hide();
+        if (!entry.enabled) widget->setEnabled(false);
+    }
 }
 
 void TForm1::buildAboutPanel() {
@@ -297,10 +337,11 @@ void TForm1::buildAboutPanel() {
     Panel2->setAutoFillBackground(true);
     Panel2->setCaption(QStringLiteral("Sorvane ver.1.02"));
 
-    SpeedButton1 = makeSpeedButton(Panel2, "SpeedButton1", 110, 80, 60, 25, QStringLiteral("close"),
-                                   Color::clPurple);
+    SpeedButton1 = makeSpeedButton(Panel2, "SpeedButton1", 110, 80, 60, 25);
+    SpeedButton1->setText(QStringLiteral("close"));
+    applyFontColor(SpeedButton1, resolveColor(Color::clPurple));
 
-    auto* fitter = findChild<LabelFitter*>(QString(), Qt::FindDirectChildrenOnly);
+    QObject* fitter = labelFitter_;
     URLLabel1 = new TURLLabel(Panel2);
     URLLabel1->setObjectName(QStringLiteral("URLLabel1"));
     URLLabel1->move(7, 33);
@@ -311,25 +352,28 @@ void TForm1::buildAboutPanel() {
     URLLabel1->installEventFilter(fitter);
     fitLabel(URLLabel1);
 
-    Label5 = makeLabel(Panel2, fitter, "Label5", 55, 11, QStringLiteral("Quenvale Free Soft  "),
-                       designFont(15, true, true), Color::clMaroon);
+    Label5 = makeLabel(Panel2, fitter, "Label5", 55, 11, designFont(15, true, true));
+    applyFontColor(Label5, resolveColor(Color::clMaroon));
+    Label5->setText(QStringLiteral("Quenvale Free Soft  "));
+    fitLabel(Label5);
     Panel2->hide();
 }
 
 void TForm1::buildPopupMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](const char* name, const char* caption) {
-        QAction* action = PopupMenu1->addAction(QString::fromLatin1(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-    Random1 = item("Random1", "RANDOM");
-    HELP1 = item("HELP1", "HELP");
-    MODE1 = item("MODE1", "MODE");
-    MODE1->setCheckable(true);
-    website1 = item("website1", "web site");
-    number1 = item("number1", "number");
+    for (const MenuEntry& entry : kMenuTable) {
+        QAction* action = PopupMenu1->addAction(
+            QString::fromLatin1(entry.caption.data(), qsizetype(entry.caption.size())));
+        action->setObjectName(QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size())));
+        action->setCheckable(entry.checkable);
+        menuActions_[static_cast<std::size_t>(entry.item)] = action;
+    }
+    Random1 = menuAction(MenuItem::Random1);
+    HELP1 = menuAction(MenuItem::HELP1);
+    MODE1 = menuAction(MenuItem::MODE1);
+    website1 = menuAction(MenuItem::website1);
+    number1 = menuAction(MenuItem::number1);
 }
 
 void TForm1::buildTabOrder() {

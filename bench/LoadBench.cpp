@@ -12,7 +12,7 @@
 #include "bench/HeapCounter.h"
 #include "bench/QuizText.h"
 #include "quiz/LineStore.h"
-#include "tests/fakes/QuizFolder.h"
+#include "support/fakes/QuizFolder.h"
 
 namespace {
 

@@ -11,9 +11,11 @@
 #include "bench/QuizText.h"
 #include "run/Controls.h"
 #include "run/QuizRun.h"
-#include "tests/fakes/FakeControls.h"
-#include "tests/fakes/FakeSound.h"
-#include "tests/fakes/QuizFolder.h"
+#include "run/Random.h"
+#include "support/fakes/FakeControls.h"
+#include "support/fakes/FakeSound.h"
+#include "support/fakes/Learner.h"
+#include "support/fakes/QuizFolder.h"
 
 namespace {
 
@@ -25,12 +27,14 @@ using sorvane::fakes::FakeFeedback;
 // A window and its run, as the program wires them.
 struct Window {
     FakeControls controls;
+    sorvane::fakes::FakePlayer player;
     FakeFeedback feedback;
-    QuizRun run{controls, feedback};
+    sorvane::SeededRandom random;
+    QuizRun run{controls, player, feedback, random};
+    sorvane::fakes::Learner learner{controls, run};
     Window() {
-        controls.attach(&run);
         feedback.watch(&controls);
-        run.FormCreate();
+        run.FormCreate(1);
     }
     void open(const std::string& path) {
         controls.queueDialogAnswer(path);
@@ -113,14 +117,14 @@ void keystrokeBench(benchmark::State& state, int characters, bool typo) {
     }
     bool flip = false;
     for (auto _ : state) {
-        w.controls.setText(Control::Edit1, flip ? first : second);
+        w.learner.type(flip ? first : second);
         flip = !flip;
     }
     const bool judgedWrong = w.controls.text(Control::Label2) == "残念" && w.run.CorrectCount == 0;
     // The whole answer, typed last, must count (its "seikai.wav" plays): the texts above
     // were real near misses.
     w.feedback.clear();
-    w.controls.setText(Control::Edit1, answer);
+    w.learner.type(answer);
     const bool judgedRight = w.feedback.names() == std::vector<std::string>{"seikai.wav"};
     if (!judgedWrong || !judgedRight) {
         state.SkipWithError("the typed answer was judged wrongly");

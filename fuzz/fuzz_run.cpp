@@ -15,9 +15,11 @@
 
 #include "quiz/PlatformError.h"
 #include "run/QuizRun.h"
-#include "tests/fakes/FakeControls.h"
-#include "tests/fakes/FakeSound.h"
-#include "tests/fakes/QuizFolder.h"
+#include "run/Random.h"
+#include "support/fakes/FakeControls.h"
+#include "support/fakes/FakeSound.h"
+#include "support/fakes/Learner.h"
+#include "support/fakes/QuizFolder.h"
 
 namespace {
 
@@ -65,8 +67,7 @@ struct Checker {
         check(run.CorrectCount >= 0, "CorrectCount never negative");
         check(run.QuestionNumber >= 0, "QuestionNumber never negative");
         check(run.QuestionTotal >= 0, "QuestionTotal never negative");
-        check(run.ModeFlag.empty() || run.ModeFlag == "1", "ModeFlag is \"1\" or empty");
-        check(window.modeChecked() == (run.ModeFlag == "1"), "MODE1's check follows ModeFlag");
+        check(window.modeChecked() == run.ModeFlag, "MODE1's check follows ModeFlag");
         if (!opened) {
             return;
         }
@@ -108,7 +109,6 @@ struct Checker {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path home = std::filesystem::current_path();
-    std::srand(1);
     Bytes in(data, size);
     const size_t quizLength =
         static_cast<size_t>(in.next()) | (static_cast<size_t>(in.next()) << 8);
@@ -119,12 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string missingPath = (folder.path() / "missing.txt").string();
 
     FakeControls window;
+    sorvane::fakes::FakePlayer player;
     sorvane::fakes::FakeFeedback feedback;
-    sorvane::QuizRun run(window, feedback);
-    window.attach(&run);
+    sorvane::SeededRandom random;
+    sorvane::QuizRun run(window, player, feedback, random);
+    sorvane::fakes::Learner learner(window, run);
     feedback.watch(&window);
-    window.player().failToOpen("broken.wav", "cannot open");
-    run.FormCreate();
+    player.failToOpen("broken.wav", "cannot open");
+    // A fixed clock, so that an input replays the same run.
+    run.FormCreate(1);
 
     Checker checker{run, window};
     checker.afterStep();
@@ -142,57 +145,57 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     } else {
                         window.queueDialogAnswer(std::nullopt);
                     }
-                    window.press(Control::BtHiraku);
+                    learner.press(Control::BtHiraku);
                     break;
                 }
                 case 2:
                 case 3:
-                    window.press(Control::BtNext);
+                    learner.press(Control::BtNext);
                     break;
                 case 4:
-                    window.press(Control::BtKiku);
+                    learner.press(Control::BtKiku);
                     break;
                 case 5:
-                    window.press(Control::BitBtn1);
+                    learner.press(Control::BitBtn1);
                     break;
                 case 6:
-                    window.press(Control::BitBtn2);
+                    learner.press(Control::BitBtn2);
                     break;
                 case 7:  // type the answer so far, byte by byte: each prefix is a change
                     if (window.state(Control::Edit1).visible) {
                         const std::string answer = run.Answer;
                         const size_t upTo = std::min<size_t>(answer.size(), in.next());
                         for (size_t n = 1; n <= upTo && window.state(Control::Edit1).visible; ++n) {
-                            window.type(answer.substr(0, n));
+                            learner.type(answer.substr(0, n));
                         }
                     }
                     break;
                 case 8:
-                    window.type(in.take(in.next() % 8));
+                    learner.type(in.take(in.next() % 8));
                     break;
                 case 9:
-                    window.press(Control::BitBtn4);
+                    learner.press(Control::BitBtn4);
                     break;
                 case 10:
-                    window.press(Control::BtHint);
+                    learner.press(Control::BtHint);
                     break;
                 case 11:
-                    window.choose(FakeControls::MenuItem::Random1);
+                    learner.choose(sorvane::MenuItem::Random1);
                     break;
                 case 12:
-                    window.choose(FakeControls::MenuItem::MODE1);
+                    learner.choose(sorvane::MenuItem::MODE1);
                     break;
                 case 13:
-                    window.choose(FakeControls::MenuItem::number1);
+                    learner.choose(sorvane::MenuItem::number1);
                     break;
                 case 14:  // type into the number box, then press "num"
                     if (window.state(Control::Edit2).visible) {
                         window.setText(Control::Edit2, in.take(in.next() % 6));
                     }
-                    window.press(Control::SpeedButton2);
+                    learner.press(Control::SpeedButton2);
                     break;
                 default:  // a sound that cannot be opened beside the quiz
-                    window.player().failToOpen(run.SoundFileName, "gone");
+                    player.failToOpen(run.SoundFileName, "gone");
                     break;
             }
         } catch (const sorvane::PlatformError&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -7,13 +8,12 @@
 
 namespace sorvane {
 
-class QuestionPlayer;
-
-// The named controls the run addresses. Form1 is the window itself (its caption).
+// The named controls the run addresses. Form1 is the window itself (its caption). What
+// each one is, its design caption and its handler: run/ControlTable.h.
 enum class Control {
     Form1,
-    Label1,  // the memo
-    Label2,  // the verdict
+    Label1,
+    Label2,
     Lmonsu,
     LCount,
     LSei,
@@ -28,6 +28,7 @@ enum class Control {
     Edit2,
     SpeedButton2,
 };
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::SpeedButton2) + 1;
 
 // What the run may do with the window, and nothing more. The window implements it with
 // widgets; tests and fuzzers implement it with a fake. All text is UTF-8.
@@ -35,9 +36,8 @@ class Controls {
 public:
     virtual ~Controls() = default;
 
-    // Caption or text. For Label1 the text uses CR LF line ends. Setting the text of
-    // Edit1 to a different value runs the run's Edit1Change before returning, as a
-    // change typed by the learner does.
+    // Caption or text. For Label1 the text uses CR LF line ends. Setting a text runs no
+    // handler: the run decides itself what follows (NEXT judges the emptied Edit1).
     virtual std::string text(Control control) const = 0;
     virtual void setText(Control control, const std::string& text) = 0;
 
@@ -59,8 +59,6 @@ public:
     // Runs OpenDialog1; the chosen path (absolute, UTF-8), or nothing when cancelled.
     // It does not change the current directory: the run does that.
     virtual std::optional<std::string> runOpenDialog() = 0;
-
-    virtual QuestionPlayer& mediaPlayer() = 0;
 };
 
 }  // namespace sorvane

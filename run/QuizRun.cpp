@@ -1,7 +1,5 @@
 #include "run/QuizRun.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +14,7 @@
 #include "quiz/SlashSplit.h"
 #include "run/BlockShuffle.h"
 #include "run/Controls.h"
+#include "run/Random.h"
 #include "run/Sound.h"
 
 namespace sorvane {
@@ -24,7 +23,6 @@ namespace {
 
 constexpr std::string_view kCorrectSound = "seikai.wav";
 constexpr std::string_view kWrongSound = "gotou.wav";
-constexpr std::string_view kAutoAdvanceOn = "1";
 
 std::string counterCaption(std::string_view prefix, std::int32_t number) {
     std::string caption(prefix);
@@ -54,14 +52,15 @@ private:
 
 }  // namespace
 
-QuizRun::QuizRun(Controls& controls, FeedbackSound& feedback)
-    : controls_(controls), feedback_(feedback) {}
+QuizRun::QuizRun(Controls& controls, QuestionPlayer& player, FeedbackSound& feedback,
+                 RandomSource& random)
+    : controls_(controls), player_(player), feedback_(feedback), random_(random) {}
 
-void QuizRun::FormCreate() {
+void QuizRun::FormCreate(std::time_t now) {
     Lines.Clear();
     // The memo starts with whatever the window's design put there.
     memo_.setText(controls_.text(Control::Label1));
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    random_.seed(static_cast<std::uint32_t>(now));
 }
 
 void QuizRun::FormClose() {
@@ -98,17 +97,14 @@ void QuizRun::playFeedback(bool correct) {
 }
 
 void QuizRun::playQuestionSound() {
-    QuestionPlayer& player = controls_.mediaPlayer();
-    player.setFileName(SoundFileName);
-    player.Open();
-    player.Play();
+    player_.setFileName(SoundFileName);
+    player_.Open();
+    player_.Play();
 }
 
 void QuizRun::BtHirakuClick() {
-    if (closed_) {
-        return;
-    }
     const std::optional<std::string> chosen = controls_.runOpenDialog();
+    // The dialog runs its own event loop, in which the window may have closed.
     if (!chosen || closed_) {
         return;
     }
@@ -141,7 +137,7 @@ void QuizRun::BtHirakuClick() {
 
     controls_.setFontColor(Control::Label1, Color::clBlack);
     controls_.setEnabled(Control::BtNext, true);
-    ModeFlag = kAutoAdvanceOn;
+    ModeFlag = true;
     controls_.setModeChecked(true);
     QuestionTotal = questionTotal(Lines.Count());
     showCounter(Control::Lmonsu, QuestionTotal);
@@ -166,7 +162,7 @@ void QuizRun::BtHirakuClick() {
 void QuizRun::ShowQuestion() {
     // Every caller keeps both lines inside the store; a block that is not there is left
     // unshown rather than read.
-    if (closed_ || !hasLine(std::int64_t{Position} + 2) || !hasLine(std::int64_t{Position} + 3)) {
+    if (!hasLine(std::int64_t{Position} + 2) || !hasLine(std::int64_t{Position} + 3)) {
         return;
     }
     memo_.setText({});
@@ -181,7 +177,7 @@ void QuizRun::ShowQuestion() {
     Distractor =
         splitSlashes(Lines.Get(Position + 3), [this](std::string_view piece) { Answer = piece; });
 
-    ChoiceSwap = std::rand() % 2;
+    ChoiceSwap = random_.next() % 2;
     if (Answer.empty()) {
         controls_.setVisible(Control::BitBtn1, false);
         controls_.setVisible(Control::BitBtn2, false);
@@ -205,11 +201,12 @@ void QuizRun::ShowQuestion() {
 }
 
 void QuizRun::BtKikuClick() {
-    if (closed_ || !hasLine(std::int64_t{Position} + 1)) {
+    if (!hasLine(std::int64_t{Position} + 1)) {
         return;
     }
     SoundFileName = Lines.Get(Position + 1);
     playQuestionSound();
+    // Opening the sound waits in an event loop, in which the window may have closed.
     if (closed_) {
         return;
     }
@@ -224,13 +221,15 @@ void QuizRun::BtKikuClick() {
 }
 
 void QuizRun::BtNextClick() {
-    if (closed_) {
-        return;
-    }
-    // A non-empty box is judged once more as it empties, possibly running a nested NEXT.
-    controls_.setText(Control::Edit1, std::string());
-    if (closed_) {
-        return;
+    // Emptying a non-empty box is a change like one typed: it is judged, and may count as
+    // correct (an empty answer) and run a nested NEXT, before this NEXT goes on.
+    if (!controls_.text(Control::Edit1).empty()) {
+        controls_.setText(Control::Edit1, std::string());
+        Edit1Change();
+        // Its feedback sound waits in an event loop, in which the window may have closed.
+        if (closed_) {
+            return;
+        }
     }
     if (Lines.Count() > std::int64_t{Position} + 6) {
         Position += 3;
@@ -240,7 +239,7 @@ void QuizRun::BtNextClick() {
         controls_.setEnabled(Control::BtHint, true);
         controls_.setEnabled(Control::BtKiku, true);
         controls_.setFocus(Control::BtKiku);
-        if (ModeFlag == kAutoAdvanceOn) {
+        if (ModeFlag) {
             controls_.setFocus(controls_.isVisible(Control::Edit1) ? Control::Edit1
                                                                    : Control::BitBtn1);
         }
@@ -272,12 +271,10 @@ void QuizRun::BitBtn1Click() { answerByButton(Control::BitBtn1); }
 void QuizRun::BitBtn2Click() { answerByButton(Control::BitBtn2); }
 
 void QuizRun::answerByButton(Control button) {
-    if (closed_) {
-        return;
-    }
     const bool correct = controls_.text(button) == Answer;
     setVerdict(correct);
-    // The verdict is on screen before the sound blocks.
+    // The verdict is on screen before the sound blocks. The sound waits in an event loop,
+    // in which the window may have closed.
     playFeedback(correct);
     if (closed_) {
         return;
@@ -290,21 +287,18 @@ void QuizRun::answerByButton(Control button) {
     controls_.setVisible(Control::BitBtn1, false);
     controls_.setVisible(Control::BitBtn2, false);
     controls_.setFocus(Control::BtNext);
-    if (ModeFlag == kAutoAdvanceOn) {
+    if (ModeFlag) {
         BtNextClick();
     }
 }
 
 void QuizRun::Edit1Change() {
-    if (closed_) {
-        return;
-    }
     if (controls_.text(Control::Edit1) != Answer) {
         setVerdict(false);
         return;
     }
     setVerdict(true);
-    playFeedback(true);
+    playFeedback(true);  // waits, as for a button answer
     if (closed_) {
         return;
     }
@@ -312,37 +306,28 @@ void QuizRun::Edit1Change() {
     showCounter(Control::LSei, CorrectCount);
     controls_.setFocus(Control::BtNext);
     controls_.setVisible(Control::Edit1, false);
-    if (ModeFlag == kAutoAdvanceOn) {
+    if (ModeFlag) {
         BtNextClick();
     }
 }
 
 void QuizRun::BitBtn4Click() {
-    if (closed_) {
-        return;
-    }
     memo_.setText(memo_.text() + "\r\n" + Answer);
     showMemo();
     controls_.setEnabled(Control::BitBtn4, false);
 }
 
 void QuizRun::BtHintClick() {
-    if (closed_) {
-        return;
-    }
     memo_.addLine(Hint.empty() ? std::string_view(" ? ? ?") : std::string_view(Hint));
     showMemo();
     controls_.setEnabled(Control::BtHint, false);
 }
 
 void QuizRun::Random1Click() {
-    if (closed_) {
-        return;
-    }
     if (QuestionTotal > 0 && Lines.Count() >= 3LL * QuestionTotal + 3) {
         const std::int32_t total = QuestionTotal;
-        const std::vector<int> order =
-            shuffledLineOrder(Lines.Count(), total, total, [total] { return std::rand() % total; });
+        const std::vector<int> order = shuffledLineOrder(
+            Lines.Count(), total, total, [this, total] { return random_.next() % total; });
         Lines.Rearrange(order);
     }
     QuestionNumber = 0;
@@ -352,22 +337,11 @@ void QuizRun::Random1Click() {
 }
 
 void QuizRun::MODE1Click() {
-    if (closed_) {
-        return;
-    }
-    if (ModeFlag == kAutoAdvanceOn) {
-        ModeFlag.clear();
-        controls_.setModeChecked(false);
-    } else {
-        ModeFlag = kAutoAdvanceOn;
-        controls_.setModeChecked(true);
-    }
+    ModeFlag = !ModeFlag;
+    controls_.setModeChecked(ModeFlag);
 }
 
 void QuizRun::number1Click() {
-    if (closed_) {
-        return;
-    }
     if (controls_.isVisible(Control::Edit2)) {
         controls_.setVisible(Control::Edit2, false);
         controls_.setVisible(Control::SpeedButton2, false);
@@ -379,9 +353,6 @@ void QuizRun::number1Click() {
 }
 
 void QuizRun::SpeedButton2Click() {
-    if (closed_) {
-        return;
-    }
     const long number = atolRule(controls_.text(Control::Edit2));
     // A negative number names no question: like one above the total, it does nothing.
     if (number > QuestionTotal || number < 0 || !controls_.isEnabled(Control::BtKiku)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "quiz/LineStore.h"
@@ -11,17 +12,26 @@ namespace sorvane {
 class Controls;
 enum class Control;
 class FeedbackSound;
+class QuestionPlayer;
+class RandomSource;
 
 // One pass of the learner through the open quiz file: the run fields and every run
 // operation, each named after the handler of the control that triggers it. Errors from
-// the platform (PlatformError) escape to the caller, which shows them.
+// the platform (PlatformError) escape to the caller, which shows them. The run calls
+// down only: setting a control's text runs no handler of its own.
 class QuizRun {
 public:
-    QuizRun(Controls& controls, FeedbackSound& feedback);
+    // `player` is MediaPlayer1, `feedback` plays "seikai.wav" and "gotou.wav", `random`
+    // draws the button order and the shuffle.
+    QuizRun(Controls& controls, QuestionPlayer& player, FeedbackSound& feedback,
+            RandomSource& random);
 
-    // Window creation: empty line store, random generator seeded from the clock.
-    void FormCreate();
-    // The window is closing: the line store is gone and no handler does anything more.
+    // Window creation: empty line store, random source seeded with `now`, the clock's
+    // whole seconds since 1970.
+    void FormCreate(std::time_t now);
+    // The window is closing: the line store is gone. The caller sends no handler after
+    // this; a handler that was waiting (the open dialog, a feedback sound, opening a
+    // question sound) stops when the wait ends.
     void FormClose();
     bool isClosed() const { return closed_; }
 
@@ -52,7 +62,7 @@ public:
     std::string Answer;
     std::string Hint;
     std::string Piece;
-    std::string ModeFlag;
+    bool ModeFlag = false;  // auto-advance: NEXT follows every answer
 
     const Memo& memo() const { return memo_; }
 
@@ -68,7 +78,9 @@ private:
     void playQuestionSound();
 
     Controls& controls_;
+    QuestionPlayer& player_;
     FeedbackSound& feedback_;
+    RandomSource& random_;
     Memo memo_;
     bool closed_ = false;
 };

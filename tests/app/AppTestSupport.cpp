@@ -1,6 +1,14 @@
 #include "AppTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "run/QuizRun.h"
 
 namespace sorvane::test {
 
@@ -17,6 +25,53 @@ QString testData(const QString& name) {
 }
 
 void setTestHome(const QString& path) { home() = path; }
+
+QString joined(const QStringList& list) { return list.join(QLatin1Char('\n')); }
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+QPushButton* buttonCarrying(TForm1& window, const QString& caption) {
+    if (window.BitBtn1->text() == caption) return window.BitBtn1;
+    if (window.BitBtn2->text() == caption) return window.BitBtn2;
+    return nullptr;
+}
+
+bool deliverPostedEvents() {
+    const auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([reached] { return *reached; });
+}
+
+void PrintTo(const Snapshot& s, std::ostream* out) {
+    *out << "{title \"" << s.title.toStdString() << "\", Lmonsu \"" << s.lmonsu.toStdString()
+         << "\", LCount \"" << s.lcount.toStdString() << "\", LSei \"" << s.lsei.toStdString()
+         << "\", memo \"" << s.memo.left(80).toStdString() << "\", Label2 \""
+         << s.label2.toStdString() << "\", folder \"" << s.folder.toStdString() << "\", Position "
+         << s.position << ", QuestionNumber " << s.questionNumber << ", CorrectCount "
+         << s.correctCount << ", QuestionTotal " << s.questionTotal << ", lines " << s.lineCount
+         << "}";
+}
+
+Snapshot snapshotOf(TForm1& window) {
+    const QuizRun& run = window.run();
+    return {window.windowTitle(),
+            window.Lmonsu->text(),
+            window.LCount->text(),
+            window.LSei->text(),
+            window.Label1->toPlainText(),
+            window.Label2->text(),
+            QDir::currentPath(),
+            run.Position,
+            run.QuestionNumber,
+            run.CorrectCount,
+            run.QuestionTotal,
+            run.Lines.Count()};
+}
 QString testHome() { return home(); }
 
 void WindowTest::SetUp() { savedDirectory_ = QDir::currentPath(); }
@@ -26,6 +81,15 @@ void WindowTest::TearDown() { QDir::setCurrent(savedDirectory_); }
 std::unique_ptr<TForm1> WindowTest::makeWindow(const QString& dataFolder) {
     return std::make_unique<TForm1>([this](const QString& message) { errors << message; },
                                     [this] { return nextChoice_; }, dataFolder);
+}
+
+std::unique_ptr<TForm1> WindowTest::openSampleQuiz() {
+    auto window = makeWindow();
+    window->show();
+    choose(testData(QStringLiteral("quiz.txt")));
+    QTest::mouseClick(window->BtHiraku, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << joined(errors).toStdString();
+    return window;
 }
 
 }  // namespace sorvane::test

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "app/TForm1.h"
+
+class QPushButton;
 
 namespace sorvane::test {
 
@@ -16,6 +21,24 @@ namespace sorvane::test {
 QString testData(const QString& name);
 void setTestHome(const QString& path);
 QString testHome();
+
+QString joined(const QStringList& list);
+bool writeFile(const QString& path, const QByteArray& bytes);
+// The answer button whose caption is `caption`, or nothing.
+QPushButton* buttonCarrying(TForm1& window, const QString& caption);
+// Delivers everything posted so far: returns once a call queued behind it has run (false
+// only if it never did, which the event loop would have to hang for).
+bool deliverPostedEvents();
+
+// What the learner sees of a run, and where the process stands.
+struct Snapshot {
+    QString title, lmonsu, lcount, lsei, memo, label2, folder;
+    int position = 0, questionNumber = 0, correctCount = 0, questionTotal = 0, lineCount = 0;
+
+    bool operator==(const Snapshot&) const = default;
+};
+void PrintTo(const Snapshot& s, std::ostream* out);
+Snapshot snapshotOf(TForm1& window);
 
 // Builds windows the way the program does, but with errors recorded instead of shown,
 // a scripted file chooser, and tests/app/data as the data folder. Puts the current
@@ -26,6 +49,8 @@ protected:
     void TearDown() override;
 
     std::unique_ptr<TForm1> makeWindow(const QString& dataFolder = testData({}));
+    // A window shown, with tests/app/data/quiz.txt opened and no error reported.
+    std::unique_ptr<TForm1> openSampleQuiz();
     // The next OPEN picks this path (nothing: cancels).
     void choose(std::optional<QString> path) { nextChoice_ = std::move(path); }
 
@@ -34,6 +59,19 @@ protected:
 private:
     QString savedDirectory_;
     std::optional<QString> nextChoice_;
+};
+
+// A WindowTest with a fresh folder for the files a test makes.
+class ScratchWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(scratch_.isValid());
+    }
+    QString scratch(const QString& name) const { return scratch_.filePath(name); }
+
+private:
+    QTemporaryDir scratch_;
 };
 
 }  // namespace sorvane::test

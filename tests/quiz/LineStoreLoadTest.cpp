@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include "TestLines.h"
 #include "quiz/LineStore.h"
 #include "quiz/PlatformError.h"
+#include "support/testing/WithoutReadOverride.h"
 
 namespace sorvane {
 namespace {
@@ -90,7 +90,7 @@ TEST(LineStoreLoad, LoadingAgainReplacesTheLines) {
 }
 
 // A scratch folder, removed afterwards.
-class LoadErrors : public testing::Test {
+class LoadErrors : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "quiz-XXXXXX").string();
@@ -156,40 +156,13 @@ TEST_F(LoadErrors, UnreadableFile) {
     const std::string file = path("locked.txt");
     std::ofstream(file) << "a\nb\nc\n";
     ASSERT_EQ(::chmod(file.c_str(), 0), 0);
-    if (::geteuid() != 0) {
-        const std::string message = failedLoadMessage(file);
-        ASSERT_FALSE(message.empty()) << "no error, or the previous lines were lost";
-        EXPECT_NE(message.find(file), std::string::npos) << message;
-        EXPECT_NE(message.find(std::generic_category().message(EACCES)), std::string::npos);
-        return;
-    }
-    // Permissions do not stop root, so the load runs in a child as an ordinary user.
-    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            ::_exit(77);
-        }
-        const std::string message = failedLoadMessage(file);
-        if (message.empty()) {
-            ::_exit(1);
-        }
-        const bool named =
-            message.find(file) != std::string::npos &&
-            message.find(std::generic_category().message(EACCES)) != std::string::npos;
-        ::_exit(named ? 0 : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) {
-        GTEST_SKIP() << "cannot switch to an unprivileged user here";
-    }
-    EXPECT_NE(WEXITSTATUS(status), 1) << "no error, or the previous lines were lost";
-    EXPECT_NE(WEXITSTATUS(status), 2) << "the message does not name the file and the reason";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const testing::WithoutReadOverride guard;
+    // Otherwise the test would prove nothing.
+    ASSERT_FALSE(std::ifstream(file).is_open()) << "the file is still readable";
+    const std::string message = failedLoadMessage(file);
+    ASSERT_FALSE(message.empty()) << "no error, or the previous lines were lost";
+    EXPECT_NE(message.find(file), std::string::npos) << message;
+    EXPECT_NE(message.find(std::generic_category().message(EACCES)), std::string::npos) << message;
 }
 
 }  // namespace

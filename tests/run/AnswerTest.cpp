@@ -30,16 +30,16 @@ TEST_P(ButtonAnswer, IsJudgedCountedAndStepsOnUnderAutoAdvance) {
     const ButtonRow& row = GetParam();
     open(numberedQuiz(3));
     if (!row.autoAdvance) {
-        window.choose(FakeControls::MenuItem::MODE1);
+        learner.choose(MenuItem::MODE1);
     }
-    seedNextSwap(row.swap);
-    window.press(Control::BtNext);
+    nextSwap(row.swap);
+    learner.press(Control::BtNext);
     ASSERT_EQ(run.ChoiceSwap, row.swap);
     const Control pressed = row.pressRight ? rightButton() : wrongButton();
     EXPECT_EQ(pressed, (row.swap == 1) == row.pressRight ? Control::BitBtn1 : Control::BitBtn2);
-    window.player().clearCalls();
+    player.clearCalls();
 
-    ASSERT_TRUE(window.press(pressed));
+    ASSERT_TRUE(learner.press(pressed));
 
     const std::string verdict = row.pressRight ? "正解" : "残念";
     const Color verdictColor = row.pressRight ? Color::clRed : Color::clGreen;
@@ -59,14 +59,14 @@ TEST_P(ButtonAnswer, IsJudgedCountedAndStepsOnUnderAutoAdvance) {
         EXPECT_EQ(window.text(Control::LCount), "  第 2 問");
         EXPECT_TRUE(window.isVisible(Control::BitBtn1));
         EXPECT_EQ(window.focus(), Control::BitBtn1);
-        EXPECT_EQ(window.player().played(), std::vector<std::string>{"q2.wav"});
+        EXPECT_EQ(player.played(), std::vector<std::string>{"q2.wav"});
     } else {
         EXPECT_EQ(run.Position, 2);
         EXPECT_EQ(window.text(Control::Label2), verdict);
         EXPECT_FALSE(window.isVisible(Control::BitBtn1));
         EXPECT_FALSE(window.isVisible(Control::BitBtn2));
         EXPECT_EQ(window.focus(), Control::BtNext);
-        EXPECT_TRUE(window.player().calls().empty());
+        EXPECT_TRUE(player.calls().empty());
     }
 }
 
@@ -83,11 +83,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, ButtonAnswer,
 
 TEST_F(RunTest, IdenticalChoicesAreBothRight) {
     for (Control button : {Control::BitBtn1, Control::BitBtn2}) {
-        SCOPED_TRACE(fakes::controlName(button));
+        SCOPED_TRACE(controlName(button));
         open({"T", "I", "10", "q.wav", "Q/h", "same/same"},
-             std::string(fakes::controlName(button)) + ".txt");
-        window.press(Control::BtNext);
-        window.press(button);
+             std::string(controlName(button)) + ".txt");
+        learner.press(Control::BtNext);
+        learner.press(button);
         EXPECT_EQ(feedback.played().back().verdictAtPlay, "正解");
         EXPECT_EQ(window.text(Control::LSei), "正解 1 問");
     }
@@ -105,20 +105,20 @@ class TypedAnswer : public RunTest, public ::testing::WithParamInterface<TypedRo
 TEST_P(TypedAnswer, IsWrongUntilTheLastLetterThenRight) {
     open(sampleQuiz());
     if (!GetParam().autoAdvance) {
-        window.choose(FakeControls::MenuItem::MODE1);
+        learner.choose(MenuItem::MODE1);
     }
-    window.press(Control::BtNext);
-    window.press(Control::BtNext);
+    learner.press(Control::BtNext);
+    learner.press(Control::BtNext);
     ASSERT_EQ(run.Position, 5);
     ASSERT_TRUE(window.isVisible(Control::Edit1));
     ASSERT_EQ(run.Answer, "green");
     const int correctBefore = run.CorrectCount;
     feedback.clear();
-    window.player().clearCalls();
+    player.clearCalls();
 
     for (const char* typed : {"g", "gr", "gre", "gree"}) {
         SCOPED_TRACE(typed);
-        ASSERT_TRUE(window.type(typed));
+        ASSERT_TRUE(learner.type(typed));
         EXPECT_EQ(window.text(Control::Label2), "残念");
         EXPECT_EQ(window.color(Control::Label2), Color::clGreen);
         EXPECT_TRUE(feedback.played().empty());
@@ -126,7 +126,7 @@ TEST_P(TypedAnswer, IsWrongUntilTheLastLetterThenRight) {
     }
     EXPECT_EQ(run.CorrectCount, correctBefore);
 
-    ASSERT_TRUE(window.type("green"));
+    ASSERT_TRUE(learner.type("green"));
     ASSERT_EQ(feedback.names(), std::vector<std::string>{"seikai.wav"});
     EXPECT_EQ(feedback.played()[0].verdictAtPlay, "正解");
     EXPECT_EQ(feedback.played()[0].verdictColorAtPlay, Color::clRed);
@@ -144,7 +144,7 @@ TEST_P(TypedAnswer, IsWrongUntilTheLastLetterThenRight) {
         EXPECT_EQ(window.focus(), Control::BtNext);
         EXPECT_EQ(window.text(Control::Edit1), "green");
         EXPECT_EQ(run.Position, 5);
-        EXPECT_TRUE(window.player().calls().empty());
+        EXPECT_TRUE(player.calls().empty());
     }
 }
 
@@ -166,11 +166,11 @@ class WaitingColor : public RunTest, public ::testing::WithParamInterface<Waitin
 TEST_P(WaitingColor, KeepsTheColourOfTheLastVerdict) {
     const std::string first = GetParam().typedFirst ? "typed" : "right/wrong";
     open({"T", "I", "10", "a.wav", "A/h", first, "b.wav", "B/h", "x/y"});
-    window.press(Control::BtNext);
+    learner.press(Control::BtNext);
     if (GetParam().typedFirst) {
-        window.type("typed");
+        learner.type("typed");
     } else {
-        window.press(rightButton());
+        learner.press(rightButton());
     }
     EXPECT_EQ(run.Position, 5);
     EXPECT_EQ(window.text(Control::Label2), "oo");
@@ -197,11 +197,11 @@ class Score : public RunTest, public ::testing::WithParamInterface<ScoreRow> {};
 TEST_P(Score, IsTheTruncatedPercentage) {
     const ScoreRow& row = GetParam();
     open(numberedQuiz(row.questions));
-    window.press(Control::BtNext);
+    learner.press(Control::BtNext);
     for (std::size_t i = 0; i < row.answers.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(run.Position, 3 * static_cast<int>(i) + 2);
-        window.press(row.answers[i] ? rightButton() : wrongButton());
+        learner.press(row.answers[i] ? rightButton() : wrongButton());
     }
     const int right = static_cast<int>(std::count(row.answers.begin(), row.answers.end(), true));
     EXPECT_EQ(window.text(Control::Label1), row.result);
@@ -215,7 +215,7 @@ TEST_P(Score, IsTheTruncatedPercentage) {
     EXPECT_EQ(window.focus(), Control::BtNext);
     EXPECT_FALSE(window.isEnabled(Control::BtKiku));
     for (Control c : {Control::BitBtn1, Control::BitBtn2, Control::Edit1}) {
-        SCOPED_TRACE(fakes::controlName(c));
+        SCOPED_TRACE(controlName(c));
         EXPECT_FALSE(window.isVisible(c));
     }
     EXPECT_TRUE(window.isEnabled(Control::BitBtn4));
@@ -235,16 +235,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunTest, ACorrectIntroductionCountsButNotAsAQuestion) {
     open(numberedQuiz(2));  // the introduction's answer is the font-size line, "14"
-    window.type("14");
+    learner.type("14");
     ASSERT_EQ(run.QuestionNumber, 1);
-    window.press(rightButton());
-    window.press(rightButton());
+    learner.press(rightButton());
+    learner.press(rightButton());
     EXPECT_EQ(window.text(Control::Label1), "終了  正解率 150 ％");
 }
 
 TEST_F(RunTest, EndingARunThatNeverAdvancedScoresZero) {
     open({"Only a header", "Intro", "14"});
-    window.type("14");  // right, and auto-advance ends the run with no question asked
+    learner.type("14");  // right, and auto-advance ends the run with no question asked
     EXPECT_EQ(window.text(Control::Label1), "終了  正解率 0 ％");
     EXPECT_EQ(window.text(Control::LSei), "正解 1 問");
     EXPECT_EQ(window.text(Control::Label2), "ooo");
@@ -254,15 +254,15 @@ class TrailingLines : public RunTest, public ::testing::WithParamInterface<int> 
 
 TEST_P(TrailingLines, AreNotAQuestion) {
     open(numberedQuiz(2, GetParam()));
-    window.choose(FakeControls::MenuItem::MODE1);
-    window.press(Control::BtNext);
-    window.press(Control::BtNext);
+    learner.choose(MenuItem::MODE1);
+    learner.press(Control::BtNext);
+    learner.press(Control::BtNext);
     EXPECT_EQ(run.Position, 5);
     EXPECT_EQ(window.text(Control::Label1), "Question 2.\r\n");
-    window.press(Control::BtNext);
+    learner.press(Control::BtNext);
     EXPECT_EQ(window.text(Control::Label1), "終了  正解率 0 ％");
     // Another NEXT starts over from question 1.
-    window.press(Control::BtNext);
+    learner.press(Control::BtNext);
     EXPECT_EQ(run.Position, 2);
     EXPECT_EQ(run.QuestionNumber, 1);
 }
@@ -272,28 +272,43 @@ INSTANTIATE_TEST_SUITE_P(Rows, TrailingLines, ::testing::Values(0, 1, 2));
 TEST_F(RunTest, NextClearingATypedBoxAnswersAnEmptyAnswerAndAdvancesTwice) {
     open({"T", "I", "10", "a.wav", "Type nothing/h", "", "b.wav", "B/h", "x/y", "c.wav", "C/h",
           "x/y"});
-    window.press(Control::BtNext);
+    learner.press(Control::BtNext);
     ASSERT_EQ(run.Position, 2);
     ASSERT_TRUE(window.isVisible(Control::Edit1));
-    window.type("abc");
+    learner.type("abc");
     EXPECT_EQ(window.text(Control::Label2), "残念");
-    window.player().clearCalls();
+    player.clearCalls();
 
-    window.press(Control::BtNext);
+    learner.press(Control::BtNext);
 
     EXPECT_EQ(feedback.names(), std::vector<std::string>{"seikai.wav"});
     EXPECT_EQ(run.CorrectCount, 1);
     EXPECT_EQ(run.Position, 8);
     EXPECT_EQ(run.QuestionNumber, 3);
-    EXPECT_EQ(window.player().played(), (std::vector<std::string>{"b.wav", "c.wav"}));
+    EXPECT_EQ(player.played(), (std::vector<std::string>{"b.wav", "c.wav"}));
+}
+
+// Only a change is judged: NEXT past an empty answer left untouched counts nothing.
+TEST_F(RunTest, NextWithAnEmptyBoxJudgesNothing) {
+    open({"T", "I", "10", "a.wav", "Type nothing/h", "", "b.wav", "B/h", "x/y"});
+    learner.press(Control::BtNext);
+    ASSERT_TRUE(window.isVisible(Control::Edit1));
+    ASSERT_EQ(window.text(Control::Edit1), "");
+
+    learner.press(Control::BtNext);
+
+    EXPECT_TRUE(feedback.played().empty());
+    EXPECT_EQ(run.CorrectCount, 0);
+    EXPECT_EQ(run.Position, 5);
+    EXPECT_EQ(run.QuestionNumber, 2);
 }
 
 TEST_F(RunTest, ClearingTheBoxAnswersAnEmptyAnswer) {
     open({"T", "I", "10", "a.wav", "Type nothing/h", "", "b.wav", "B/h", "x/y"});
-    window.choose(FakeControls::MenuItem::MODE1);
-    window.press(Control::BtNext);
-    window.type("x");
-    window.type("");
+    learner.choose(MenuItem::MODE1);
+    learner.press(Control::BtNext);
+    learner.type("x");
+    learner.type("");
     EXPECT_EQ(window.text(Control::Label2), "正解");
     EXPECT_EQ(run.CorrectCount, 1);
     EXPECT_FALSE(window.isVisible(Control::Edit1));
@@ -302,45 +317,45 @@ TEST_F(RunTest, ClearingTheBoxAnswersAnEmptyAnswer) {
 
 TEST_F(RunTest, ASoundThatWillNotOpenStopsNextAfterTheQuestionIsUp) {
     open(numberedQuiz(2));
-    window.player().failToOpen("q1.wav", "q1.wav を開けません");
-    EXPECT_THROW(window.press(Control::BtNext), PlatformError);
+    player.failToOpen("q1.wav", "q1.wav を開けません");
+    EXPECT_THROW(learner.press(Control::BtNext), PlatformError);
 
     EXPECT_EQ(run.Position, 2);
     EXPECT_EQ(run.QuestionNumber, 1);
     EXPECT_EQ(window.text(Control::Label1), "Question 1.\r\n");
     for (Control c : {Control::BitBtn4, Control::BtHint, Control::BtKiku}) {
-        SCOPED_TRACE(fakes::controlName(c));
+        SCOPED_TRACE(controlName(c));
         EXPECT_TRUE(window.isEnabled(c));
     }
     EXPECT_EQ(window.focus(), Control::BitBtn1);
     EXPECT_EQ(window.text(Control::Label2), "oo");
     EXPECT_EQ(run.SoundFileName, "q1.wav");
-    EXPECT_EQ(window.player().openFile(), "");
+    EXPECT_EQ(player.openFile(), "");
 
     // LISTEN tries again, and fails again, leaving the focus alone.
     window.setFocus(Control::BitBtn2);
-    EXPECT_THROW(window.press(Control::BtKiku), PlatformError);
+    EXPECT_THROW(learner.press(Control::BtKiku), PlatformError);
     EXPECT_EQ(window.focus(), Control::BitBtn2);
 
-    window.player().clearFailures();
-    window.player().clearCalls();
-    window.press(Control::BtKiku);
-    EXPECT_EQ(window.player().calls(),
+    player.clearFailures();
+    player.clearCalls();
+    learner.press(Control::BtKiku);
+    EXPECT_EQ(player.calls(),
               (std::vector<std::string>{"setFileName q1.wav", "Open q1.wav", "Play q1.wav"}));
-    EXPECT_EQ(window.player().playing(), "q1.wav");
+    EXPECT_EQ(player.playing(), "q1.wav");
     EXPECT_EQ(window.focus(), Control::BitBtn1);
 }
 
 TEST_F(RunTest, ListenTwiceOpensTheSoundAgain) {
     open(numberedQuiz(1));
-    window.press(Control::BtNext);
-    window.player().clearCalls();
-    window.press(Control::BtKiku);
-    window.press(Control::BtKiku);
+    learner.press(Control::BtNext);
+    player.clearCalls();
+    learner.press(Control::BtKiku);
+    learner.press(Control::BtKiku);
     const std::vector<std::string> once = {"setFileName q1.wav", "Open q1.wav", "Play q1.wav"};
     std::vector<std::string> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
-    EXPECT_EQ(window.player().calls(), twice);
+    EXPECT_EQ(player.calls(), twice);
 }
 
 struct ListenFocusRow {
@@ -356,13 +371,13 @@ class ListenFocus : public RunTest, public ::testing::WithParamInterface<ListenF
 
 TEST_P(ListenFocus, GoesToTheOpenAnswerControl) {
     open({"T", "I", "10", "q.wav", "Q/h", GetParam().answerLine});
-    window.choose(FakeControls::MenuItem::MODE1);
-    window.press(Control::BtNext);
+    learner.choose(MenuItem::MODE1);
+    learner.press(Control::BtNext);
     if (GetParam().answered) {
-        window.press(Control::BitBtn1);
+        learner.press(Control::BitBtn1);
     }
     window.setFocus(Control::BtNext);
-    window.press(Control::BtKiku);
+    learner.press(Control::BtKiku);
     EXPECT_EQ(window.focus(), GetParam().focus);
 }
 
@@ -375,32 +390,31 @@ INSTANTIATE_TEST_SUITE_P(Rows, ListenFocus,
 
 TEST_F(RunTest, ListenAtTheIntroductionHandsTheTitleToThePlayer) {
     open(sampleQuiz(), "a.txt");
-    window.press(Control::BtNext);
+    learner.press(Control::BtNext);
     open(sampleQuiz(), "b.txt");  // mid-run: LISTEN stays enabled
     ASSERT_EQ(run.Position, -1);
-    window.player().failToOpen("Unit 3", "Unit 3 を開けません");
-    window.player().clearCalls();
-    EXPECT_THROW(window.press(Control::BtKiku), PlatformError);
-    EXPECT_EQ(window.player().calls(),
-              (std::vector<std::string>{"setFileName Unit 3", "Open Unit 3"}));
+    player.failToOpen("Unit 3", "Unit 3 を開けません");
+    player.clearCalls();
+    EXPECT_THROW(learner.press(Control::BtKiku), PlatformError);
+    EXPECT_EQ(player.calls(), (std::vector<std::string>{"setFileName Unit 3", "Open Unit 3"}));
     EXPECT_EQ(run.SoundFileName, "Unit 3");
 }
 
 TEST_F(RunTest, NextCutsOffTheQuestionSoundButTheEndLeavesItPlaying) {
     open(numberedQuiz(2));
-    window.choose(FakeControls::MenuItem::MODE1);
-    window.press(Control::BtNext);
-    EXPECT_EQ(window.player().playing(), "q1.wav");
-    window.press(Control::BtNext);
-    EXPECT_EQ(window.player().playing(), "q2.wav");
-    window.player().clearCalls();
-    window.press(Control::BtNext);
-    EXPECT_TRUE(window.player().calls().empty());
-    EXPECT_EQ(window.player().playing(), "q2.wav");
+    learner.choose(MenuItem::MODE1);
+    learner.press(Control::BtNext);
+    EXPECT_EQ(player.playing(), "q1.wav");
+    learner.press(Control::BtNext);
+    EXPECT_EQ(player.playing(), "q2.wav");
+    player.clearCalls();
+    learner.press(Control::BtNext);
+    EXPECT_TRUE(player.calls().empty());
+    EXPECT_EQ(player.playing(), "q2.wav");
 }
 
 TEST_F(RunTest, AButtonBeforeAnyFileIsWrongAndNothingFollows) {
-    window.press(Control::BitBtn1);
+    learner.press(Control::BitBtn1);
     EXPECT_EQ(window.text(Control::Label2), "残念");
     EXPECT_EQ(feedback.names(), std::vector<std::string>{"gotou.wav"});
     EXPECT_FALSE(window.isVisible(Control::BitBtn1));
@@ -408,7 +422,7 @@ TEST_F(RunTest, AButtonBeforeAnyFileIsWrongAndNothingFollows) {
     // NEXT is still disabled: the focus request is refused.
     EXPECT_EQ(window.focus(), Control::BtHiraku);
     EXPECT_EQ(run.Position, 0);
-    EXPECT_TRUE(window.player().calls().empty());
+    EXPECT_TRUE(player.calls().empty());
 }
 
 }  // namespace

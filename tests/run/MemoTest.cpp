@@ -1,12 +1,14 @@
 // The memo's add-a-line rule, and what the window's creation sets up.
-#include <cstdlib>
+#include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "run/Memo.h"
+#include "run/Random.h"
 #include "tests/run/RunHarness.h"
 
 namespace sorvane::testing {
@@ -55,19 +57,35 @@ TEST_F(RunTest, CreationLeavesAnEmptyStoreTheBannerAndAClockSeed) {
     EXPECT_EQ(run.Position, 0);
     EXPECT_EQ(run.memo().text(), FakeControls::kBanner);
     EXPECT_EQ(window.text(Control::Label1), FakeControls::kBanner);
-    // Two generators seeded within the same second draw the same numbers.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const std::time_t before = std::time(nullptr);
-        run.FormCreate();
-        const int drawn = std::rand();
-        if (std::time(nullptr) != before) {
-            continue;  // a second boundary passed: try again
+    EXPECT_EQ(random.lastSeed(), static_cast<std::uint32_t>(kCreatedAt));
+}
+
+// Two programs started within the same second draw the same button orders; a second
+// later, other ones.
+TEST(RunCreation, TheSameSecondGivesTheSameDraws) {
+    const auto swaps = [](std::time_t now) {
+        fakes::QuizFolder folder;
+        FakeControls window;
+        fakes::FakePlayer player;
+        FakeFeedback feedback;
+        SeededRandom random;
+        QuizRun run(window, player, feedback, random);
+        Learner learner(window, run);
+        run.FormCreate(now);
+        window.queueDialogAnswer(folder.write("quiz.txt", fakes::numberedQuiz(1)));
+        const std::filesystem::path home = std::filesystem::current_path();
+        learner.press(Control::BtHiraku);
+        std::filesystem::current_path(home);
+        std::string order;
+        for (int i = 0; i < 64; ++i) {
+            run.ShowQuestion();
+            order += static_cast<char>('0' + run.ChoiceSwap);
         }
-        std::srand(static_cast<unsigned>(before));
-        EXPECT_EQ(drawn, std::rand());
-        return;
-    }
-    FAIL() << "the clock kept moving to a new second";
+        return order;
+    };
+    const std::time_t second = 1'700'000'000;
+    EXPECT_EQ(swaps(second), swaps(second));
+    EXPECT_NE(swaps(second), swaps(second + 1));
 }
 
 }  // namespace

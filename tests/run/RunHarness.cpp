@@ -6,14 +6,14 @@ namespace sorvane::testing {
 
 std::string RunTest::snapshot() const {
     std::ostringstream out;
-    for (int c = 0; c <= static_cast<int>(Control::SpeedButton2); ++c) {
-        const auto control = static_cast<Control>(c);
+    for (const ControlEntry& entry : kControlTable) {
+        const Control control = entry.control;
         const FakeControls::State& s = window.state(control);
-        out << fakes::controlName(control) << " text=[" << s.text << "] visible=" << s.visible
+        out << controlName(control) << " text=[" << s.text << "] visible=" << s.visible
             << " enabled=" << s.enabled << " color=" << static_cast<unsigned>(s.color)
             << " size=" << s.fontSize.value_or(0) << "\n";
     }
-    out << "focus=" << fakes::controlName(window.focus()) << " mode=" << window.modeChecked()
+    out << "focus=" << controlName(window.focus()) << " mode=" << window.modeChecked()
         << " popup=" << window.popupEnabled() << "\n";
     out << "Position=" << run.Position << " ChoiceSwap=" << run.ChoiceSwap
         << " QuestionTotal=" << run.QuestionTotal << " CorrectCount=" << run.CorrectCount
@@ -26,7 +26,7 @@ std::string RunTest::snapshot() const {
         out << "line [" << line << "]\n";
     }
     out << "cwd=" << std::filesystem::current_path().string() << "\n";
-    out << "player calls=" << window.player().calls().size()
+    out << "player calls=" << player.calls().size()
         << " feedback sounds=" << feedback.played().size() << "\n";
     return out.str();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,24 +8,28 @@
 #include <gtest/gtest.h>
 
 #include "run/QuizRun.h"
-#include "tests/fakes/FakeControls.h"
-#include "tests/fakes/FakeSound.h"
-#include "tests/fakes/QuizFolder.h"
+#include "support/fakes/FakeControls.h"
+#include "support/fakes/FakeRandom.h"
+#include "support/fakes/FakeSound.h"
+#include "support/fakes/Learner.h"
+#include "support/fakes/QuizFolder.h"
 
 namespace sorvane::testing {
 
 using fakes::FakeControls;
 using fakes::FakeFeedback;
+using fakes::FakePlayer;
+using fakes::FakeRandom;
+using fakes::Learner;
 using fakes::QuizFolder;
 
 // A run wired to the fake window and sounds, created as the window creates it, in a
 // fresh temporary folder. Puts the current directory back afterwards.
 class RunTest : public ::testing::Test {
 protected:
-    RunTest() : startDir_(std::filesystem::current_path()), run(window, feedback) {
-        window.attach(&run);
+    RunTest() : startDir_(std::filesystem::current_path()), run(window, player, feedback, random) {
         feedback.watch(&window);
-        run.FormCreate();
+        run.FormCreate(kCreatedAt);
     }
     ~RunTest() override { std::filesystem::current_path(startDir_); }
 
@@ -33,7 +37,7 @@ protected:
     std::string open(const std::vector<std::string>& lines, const std::string& name = "quiz.txt") {
         const std::string path = folder.write(name, lines);
         window.queueDialogAnswer(path);
-        EXPECT_TRUE(window.press(Control::BtHiraku));
+        EXPECT_TRUE(learner.press(Control::BtHiraku));
         return path;
     }
 
@@ -45,16 +49,11 @@ protected:
         return all;
     }
 
-    // Seeds the generator so that the next ChoiceSwap drawn is `swap`.
-    static void seedNextSwap(int swap) {
-        for (unsigned seed = 1;; ++seed) {
-            std::srand(seed);
-            if (std::rand() % 2 == swap) {
-                std::srand(seed);
-                return;
-            }
-        }
-    }
+    // The clock's seconds when the window was created.
+    static constexpr std::time_t kCreatedAt = 1'700'000'000;
+
+    // The next ChoiceSwap drawn is `swap`: a number of that parity, not the parity itself.
+    void nextSwap(int swap) { random.queue(swap == 1 ? 1'234'567 : 7'654'320); }
 
     // The button that carries Answer in choice mode, and the other one.
     Control rightButton() const {
@@ -71,8 +70,11 @@ protected:
     std::filesystem::path startDir_;
     QuizFolder folder;
     FakeControls window;
+    FakePlayer player;
     FakeFeedback feedback;
+    FakeRandom random;
     QuizRun run;
+    Learner learner{window, run};
 };
 
 }  // namespace sorvane::testing

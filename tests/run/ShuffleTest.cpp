@@ -1,6 +1,5 @@
 // Shuffling the question blocks: the fast order against moving lines one by one.
-#include <chrono>
-#include <cstdlib>
+#include <cstdint>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 
 #include "quiz/LineStore.h"
 #include "run/BlockShuffle.h"
+#include "run/Random.h"
 #include "tests/run/RunHarness.h"
 
 namespace sorvane::testing {
@@ -55,11 +55,21 @@ std::vector<std::string> fastShuffle(const std::vector<std::string>& lines, int 
     return result;
 }
 
-std::vector<int> randDraws(unsigned seed, int questionTotal) {
-    std::srand(seed);
+// `count` numbers of the program's own random source, as the run would draw them.
+std::vector<std::int32_t> sourceNumbers(std::uint32_t seed, int count) {
+    SeededRandom source;
+    source.seed(seed);
+    std::vector<std::int32_t> numbers;
+    for (int i = 0; i < count; ++i) {
+        numbers.push_back(source.next());
+    }
+    return numbers;
+}
+
+std::vector<int> drawsFrom(const std::vector<std::int32_t>& numbers, int questionTotal) {
     std::vector<int> draws;
-    for (int i = 0; i < questionTotal; ++i) {
-        draws.push_back(std::rand() % questionTotal);
+    for (const std::int32_t number : numbers) {
+        draws.push_back(number % questionTotal);
     }
     return draws;
 }
@@ -80,7 +90,7 @@ TEST_P(ShuffleShape, FastOrderEqualsMovingLinesOneByOne) {
     const std::vector<std::string> lines = numberedQuiz(questions, trailing);
     for (unsigned seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const std::vector<int> draws = randDraws(seed, questions);
+        const std::vector<int> draws = drawsFrom(sourceNumbers(seed, questions), questions);
         ASSERT_EQ(fastShuffle(lines, questions, draws), literalShuffle(lines, draws));
     }
 }
@@ -95,18 +105,25 @@ TEST_P(ShuffleShape, RandomMovesTheSameLinesAsTheLiteralMoves) {
             store.Add(line);
         }
         fakes::FakeControls window;
+        fakes::FakePlayer player;
         fakes::FakeFeedback feedback;
-        QuizRun run(window, feedback);
-        window.attach(&run);
+        fakes::FakeRandom random;
+        QuizRun run(window, player, feedback, random);
         run.Lines.swap(store);
         run.QuestionTotal = questions;
-        std::srand(seed);
+        // Raw numbers, so that the run's own "modulo the total" is checked too.
+        const std::vector<std::int32_t> numbers = sourceNumbers(seed, questions);
+        for (const std::int32_t number : numbers) {
+            random.queue(number);
+        }
         run.Random1Click();
         std::vector<std::string> shuffled;
         for (int i = 0; i < run.Lines.Count(); ++i) {
             shuffled.emplace_back(run.Lines.Get(i));
         }
-        ASSERT_EQ(shuffled, literalShuffle(lines, randDraws(seed, questions)));
+        ASSERT_EQ(shuffled, literalShuffle(lines, drawsFrom(numbers, questions)));
+        // One number per question, and one more for the introduction's button order.
+        EXPECT_EQ(random.draws(), questions + 1);
     }
 }
 
@@ -145,8 +162,8 @@ TEST(ShuffledLineOrder, RefusesDrawsOutsideTheQuestions) {
 TEST_F(RunTest, RandomOnWholeBlocksKeepsEveryBlockTogether) {
     const int questions = 12;
     open(numberedQuiz(questions));
-    std::srand(3);
-    window.choose(FakeControls::MenuItem::Random1);
+    random.queue({5, 0, 11, 3, 7, 7, 2, 9, 1, 4, 10, 6});
+    learner.choose(MenuItem::Random1);
     const std::vector<std::string> shuffled = lines();
     ASSERT_EQ(shuffled.size(), 3u * questions + 3);
     EXPECT_EQ(std::vector<std::string>(shuffled.begin(), shuffled.begin() + 3),
@@ -172,10 +189,10 @@ TEST_F(RunTest, RandomOnWholeBlocksKeepsEveryBlockTogether) {
 TEST_F(RunTest, RandomWithTrailingLinesBreaksTheBlockPattern) {
     const std::vector<std::string> quiz = numberedQuiz(4, 1);
     open(quiz);
-    std::srand(5);
-    window.choose(FakeControls::MenuItem::Random1);
+    random.queue({2, 0, 3, 1});
+    learner.choose(MenuItem::Random1);
     const std::vector<std::string> shuffled = lines();
-    EXPECT_EQ(shuffled, literalShuffle(quiz, randDraws(5, 4)));
+    EXPECT_EQ(shuffled, literalShuffle(quiz, {2, 0, 3, 1}));
     // Some question slot no longer starts with a sound file: blocks went behind the
     // extra line.
     bool broken = false;
@@ -188,8 +205,8 @@ TEST_F(RunTest, RandomWithTrailingLinesBreaksTheBlockPattern) {
 TEST_F(RunTest, RandomWithoutQuestionsMovesNothing) {
     const std::vector<std::string> quiz = {"T", "Intro./h", "14", "a", "b"};
     open(quiz);
-    window.press(Control::BtNext);  // ends the run at once: nothing to ask
-    window.choose(FakeControls::MenuItem::Random1);
+    learner.press(Control::BtNext);  // ends the run at once: nothing to ask
+    learner.choose(MenuItem::Random1);
     EXPECT_EQ(lines(), quiz);
     EXPECT_EQ(run.Position, -1);
     EXPECT_EQ(window.text(Control::Label1), "Intro.\r\n");
@@ -197,14 +214,14 @@ TEST_F(RunTest, RandomWithoutQuestionsMovesNothing) {
 
 TEST_F(RunTest, RandomResetsTheCountsAndLeavesTheRestAlone) {
     open({"T", "I/h", "14", "a.wav", "A/h", "green", "b.wav", "B/h", "x/y"});
-    window.choose(FakeControls::MenuItem::MODE1);
-    window.press(Control::BtNext);
-    window.type("gr");
-    window.press(Control::BitBtn4);
+    learner.choose(MenuItem::MODE1);
+    learner.press(Control::BtNext);
+    learner.type("gr");
+    learner.press(Control::BitBtn4);
     ASSERT_EQ(run.QuestionNumber, 1);
-    window.player().clearCalls();
+    player.clearCalls();
 
-    window.choose(FakeControls::MenuItem::Random1);
+    learner.choose(MenuItem::Random1);
 
     EXPECT_EQ(run.Position, -1);
     EXPECT_EQ(run.QuestionNumber, 0);
@@ -216,7 +233,7 @@ TEST_F(RunTest, RandomResetsTheCountsAndLeavesTheRestAlone) {
     EXPECT_TRUE(window.isEnabled(Control::BtHint));
     EXPECT_EQ(window.text(Control::Label2), "残念");
     EXPECT_EQ(window.text(Control::Edit1), "gr");
-    EXPECT_TRUE(window.player().calls().empty());
+    EXPECT_TRUE(player.calls().empty());
     EXPECT_TRUE(feedback.played().empty());
 }
 
@@ -224,12 +241,8 @@ TEST_F(RunTest, RandomResetsTheCountsAndLeavesTheRestAlone) {
 TEST_F(RunTest, BigRandomOverAHundredThousandQuestions) {
     const int questions = 100'000;
     open(numberedQuiz(questions));
-    std::srand(11);
-    const auto start = std::chrono::steady_clock::now();
-    window.choose(FakeControls::MenuItem::Random1);
-    const auto took = std::chrono::steady_clock::now() - start;
-    // A watchdog far above the expected time, far below what quadratic moves take.
-    EXPECT_LT(took, std::chrono::seconds(30));
+    // Quadratic moves would run for hours: the test's time limit is the watchdog.
+    learner.choose(MenuItem::Random1);
     ASSERT_EQ(run.Lines.Count(), 3 * questions + 3);
     for (int k = 1; k <= questions; ++k) {
         const std::string_view sound = run.Lines.Get(3 * k);

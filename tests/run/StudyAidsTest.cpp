@@ -28,11 +28,11 @@ class Reveal : public RunTest, public ::testing::WithParamInterface<RevealRow> {
 TEST_P(Reveal, PutsAnswerAndHintWhereTheMemoRuleSays) {
     const RevealRow& row = GetParam();
     open({"T", "I", "10", "q.wav", row.questionText, "right/wrong"});
-    window.press(Control::BtNext);
+    learner.press(Control::BtNext);
     const std::string verdict = window.text(Control::Label2);
     for (Control c : row.presses) {
-        ASSERT_TRUE(window.press(c)) << fakes::controlName(c);
-        EXPECT_FALSE(window.isEnabled(c)) << fakes::controlName(c);
+        ASSERT_TRUE(learner.press(c)) << controlName(c);
+        EXPECT_FALSE(window.isEnabled(c)) << controlName(c);
     }
     EXPECT_EQ(window.text(Control::Label1), row.memo);
     // Revealing neither judges nor closes the question.
@@ -65,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunTest, AnAnswerAfterRevealingStillCounts) {
     open(numberedQuiz(2));
-    window.press(Control::BtNext);
-    window.press(Control::BitBtn4);
-    window.press(Control::BtHint);
-    window.press(rightButton());
+    learner.press(Control::BtNext);
+    learner.press(Control::BitBtn4);
+    learner.press(Control::BtHint);
+    learner.press(rightButton());
     EXPECT_EQ(run.CorrectCount, 1);
     // The next question opens both aids again.
     EXPECT_TRUE(window.isEnabled(Control::BitBtn4));
@@ -87,10 +87,10 @@ class RevealAfterTheEnd : public RunTest, public ::testing::WithParamInterface<A
 
 TEST_P(RevealAfterTheEnd, WritesDirectlyBelowTheResult) {
     open(numberedQuiz(1));
-    window.press(Control::BtNext);
-    window.press(rightButton());  // auto-advance ends the run
+    learner.press(Control::BtNext);
+    learner.press(rightButton());  // auto-advance ends the run
     ASSERT_EQ(window.text(Control::Label1), "終了  正解率 100 ％");
-    ASSERT_TRUE(window.press(GetParam().press));
+    ASSERT_TRUE(learner.press(GetParam().press));
     EXPECT_EQ(window.text(Control::Label1), "終了  正解率 100 ％\r\n" + GetParam().added);
 }
 
@@ -101,35 +101,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, RevealAfterTheEnd,
 
 TEST_F(RunTest, ModeTwiceRestoresFlagAndCheck) {
     // Before any file auto-advance is off.
-    EXPECT_EQ(run.ModeFlag, "");
+    EXPECT_FALSE(run.ModeFlag);
     EXPECT_FALSE(window.modeChecked());
     run.MODE1Click();
-    EXPECT_EQ(run.ModeFlag, "1");
+    EXPECT_TRUE(run.ModeFlag);
     EXPECT_TRUE(window.modeChecked());
     run.MODE1Click();
-    EXPECT_EQ(run.ModeFlag, "");
+    EXPECT_FALSE(run.ModeFlag);
     EXPECT_FALSE(window.modeChecked());
 
     open(sampleQuiz());
-    window.choose(FakeControls::MenuItem::MODE1);
-    EXPECT_EQ(run.ModeFlag, "");
+    learner.choose(MenuItem::MODE1);
+    EXPECT_FALSE(run.ModeFlag);
     EXPECT_FALSE(window.modeChecked());
-    window.choose(FakeControls::MenuItem::MODE1);
-    EXPECT_EQ(run.ModeFlag, "1");
+    learner.choose(MenuItem::MODE1);
+    EXPECT_TRUE(run.ModeFlag);
     EXPECT_TRUE(window.modeChecked());
 }
 
 TEST_F(RunTest, TheNumberBoxOpensClosesAndKeepsItsText) {
     open(numberedQuiz(3));
-    ASSERT_TRUE(window.choose(FakeControls::MenuItem::number1));
+    ASSERT_TRUE(learner.choose(MenuItem::number1));
     EXPECT_TRUE(window.isVisible(Control::Edit2));
     EXPECT_TRUE(window.isVisible(Control::SpeedButton2));
     EXPECT_EQ(window.focus(), Control::Edit2);
     window.setText(Control::Edit2, "2");
-    window.choose(FakeControls::MenuItem::number1);
+    learner.choose(MenuItem::number1);
     EXPECT_FALSE(window.isVisible(Control::Edit2));
     EXPECT_FALSE(window.isVisible(Control::SpeedButton2));
-    window.choose(FakeControls::MenuItem::number1);
+    learner.choose(MenuItem::number1);
     EXPECT_EQ(window.text(Control::Edit2), "2");
 }
 
@@ -147,16 +147,16 @@ class Jump : public RunTest, public ::testing::WithParamInterface<JumpRow> {};
 TEST_P(Jump, ShowsTheQuestionOrDoesNothing) {
     const JumpRow& row = GetParam();
     open(numberedQuiz(10));
-    window.choose(FakeControls::MenuItem::MODE1);
-    window.press(Control::BtNext);
-    window.press(rightButton());
-    window.press(Control::BitBtn4);
-    window.choose(FakeControls::MenuItem::number1);
+    learner.choose(MenuItem::MODE1);
+    learner.press(Control::BtNext);
+    learner.press(rightButton());
+    learner.press(Control::BitBtn4);
+    learner.choose(MenuItem::number1);
     window.setText(Control::Edit2, row.typed);
-    window.player().clearCalls();
+    player.clearCalls();
     const std::string before = snapshot();
 
-    ASSERT_TRUE(window.press(Control::SpeedButton2));
+    ASSERT_TRUE(learner.press(Control::SpeedButton2));
 
     if (row.position == -2) {
         EXPECT_EQ(snapshot(), before);
@@ -174,7 +174,7 @@ TEST_P(Jump, ShowsTheQuestionOrDoesNothing) {
     EXPECT_EQ(run.CorrectCount, 1);
     EXPECT_FALSE(window.isEnabled(Control::BitBtn4));
     EXPECT_EQ(window.text(Control::Label2), "正解");
-    EXPECT_TRUE(window.player().calls().empty());
+    EXPECT_TRUE(player.calls().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Jump,
@@ -191,51 +191,50 @@ INSTANTIATE_TEST_SUITE_P(Rows, Jump,
 
 TEST_F(RunTest, NoJumpWhileListenIsDisabled) {
     open(numberedQuiz(10));
-    window.choose(FakeControls::MenuItem::number1);
+    learner.choose(MenuItem::number1);
     window.setText(Control::Edit2, "3");
     const std::string before = snapshot();
-    window.press(Control::SpeedButton2);
+    learner.press(Control::SpeedButton2);
     EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(RunTest, NextAfterAJumpToTheLastQuestionEndsTheRun) {
     open(numberedQuiz(10));
-    window.choose(FakeControls::MenuItem::MODE1);
-    window.press(Control::BtNext);
-    window.press(Control::BtNext);
-    window.choose(FakeControls::MenuItem::number1);
+    learner.choose(MenuItem::MODE1);
+    learner.press(Control::BtNext);
+    learner.press(Control::BtNext);
+    learner.choose(MenuItem::number1);
     window.setText(Control::Edit2, "10");
-    window.press(Control::SpeedButton2);
+    learner.press(Control::SpeedButton2);
     ASSERT_EQ(run.Position, 29);
-    window.press(rightButton());
+    learner.press(rightButton());
     EXPECT_EQ(run.CorrectCount, 1);
-    window.press(Control::BtNext);
+    learner.press(Control::BtNext);
     // One correct over the two questions NEXT stepped to.
     EXPECT_EQ(window.text(Control::Label1), "終了  正解率 50 ％");
 }
 
 TEST_F(RunTest, AJumpStraightAfterOpenEndsWithZeroPercent) {
     open(numberedQuiz(10), "a.txt");
-    window.press(Control::BtNext);
+    learner.press(Control::BtNext);
     open(numberedQuiz(10), "b.txt");  // LISTEN stays enabled, QuestionNumber is 0
-    window.choose(FakeControls::MenuItem::number1);
+    learner.choose(MenuItem::number1);
     window.setText(Control::Edit2, "10");
-    window.press(Control::SpeedButton2);
-    window.press(rightButton());  // right, and auto-advance ends the run
+    learner.press(Control::SpeedButton2);
+    learner.press(rightButton());  // right, and auto-advance ends the run
     EXPECT_EQ(window.text(Control::Label1), "終了  正解率 0 ％");
 }
 
 TEST_F(RunTest, ListenAfterAJumpToZeroHandsTheTitleToThePlayer) {
     open(numberedQuiz(3));
-    window.press(Control::BtNext);
-    window.choose(FakeControls::MenuItem::number1);
+    learner.press(Control::BtNext);
+    learner.choose(MenuItem::number1);
     window.setText(Control::Edit2, "0");
-    window.press(Control::SpeedButton2);
-    window.player().failToOpen("Title", "Title を開けません");
-    window.player().clearCalls();
-    EXPECT_THROW(window.press(Control::BtKiku), PlatformError);
-    EXPECT_EQ(window.player().calls(),
-              (std::vector<std::string>{"setFileName Title", "Open Title"}));
+    learner.press(Control::SpeedButton2);
+    player.failToOpen("Title", "Title を開けません");
+    player.clearCalls();
+    EXPECT_THROW(learner.press(Control::BtKiku), PlatformError);
+    EXPECT_EQ(player.calls(), (std::vector<std::string>{"setFileName Title", "Open Title"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -63,3 +64,11 @@ TEST(HelpPage, CoversEveryControlAndTheFileFormat) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    // Laying out the page needs fonts, and so an application; never a real display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

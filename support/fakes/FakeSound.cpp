@@ -1,9 +1,9 @@
-#include "tests/fakes/FakeSound.h"
+#include "support/fakes/FakeSound.h"
 
 #include <utility>
 
 #include "quiz/PlatformError.h"
-#include "tests/fakes/FakeControls.h"
+#include "support/fakes/FakeControls.h"
 
 namespace sorvane::fakes {
 

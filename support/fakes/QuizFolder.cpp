@@ -1,4 +1,4 @@
-#include "tests/fakes/QuizFolder.h"
+#include "support/fakes/QuizFolder.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,0 +1,40 @@
+#include "support/fakes/Learner.h"
+
+#include "run/QuizRun.h"
+#include "support/fakes/FakeControls.h"
+
+namespace sorvane::fakes {
+
+bool Learner::press(Control control) {
+    const ControlEntry& entry = controlEntry(control);
+    if (run_.isClosed() || entry.event != ControlEvent::Click || !window_.isVisible(control) ||
+        !window_.isEnabled(control)) {
+        return false;
+    }
+    (run_.*entry.handler)();
+    return true;
+}
+
+bool Learner::choose(MenuItem item) {
+    const MenuEntry& entry = menuEntry(item);
+    if (run_.isClosed() || !window_.popupEnabled() || entry.handler == nullptr) {
+        return false;
+    }
+    (run_.*entry.handler)();
+    return true;
+}
+
+bool Learner::type(const std::string& text) {
+    const ControlEntry& entry = controlEntry(Control::Edit1);
+    if (run_.isClosed() || !window_.isVisible(Control::Edit1) ||
+        !window_.isEnabled(Control::Edit1)) {
+        return false;
+    }
+    if (text != window_.text(Control::Edit1)) {
+        window_.setText(Control::Edit1, text);
+        (run_.*entry.handler)();
+    }
+    return true;
+}
+
+}  // namespace sorvane::fakes
