@@ -17,7 +17,6 @@
 namespace sorvane {
 
 namespace {
-constexpr char kHelpFileProperty[] = "sorvaneHelpFile";
 // The viewer's size when the page is narrow, and its height.
 constexpr int kMinWidth = 480;
 constexpr int kHeight = 520;
@@ -26,10 +25,6 @@ QString findIn(const QString& folder, const QString& name) {
     return findFileWindowsStyle(name, folder);
 }
 }  // namespace
-
-QString applicationHelpFile() { return qApp->property(kHelpFileProperty).toString(); }
-
-void setApplicationHelpFile(const QString& name) { qApp->setProperty(kHelpFileProperty, name); }
 
 QString findHelpFile(const QString& name, const QString& dataFolder) {
     if (name.isEmpty()) return {};

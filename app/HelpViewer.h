@@ -5,11 +5,6 @@
 
 namespace sorvane {
 
-// The application's help file name: "Sorvane1.html" from start-up, "sorvane1.html"
-// once HELP has been asked for. Looked up ignoring case, so both name the same file.
-QString applicationHelpFile();
-void setApplicationHelpFile(const QString& name);
-
 // Finds `name`, ignoring case, in the current directory, then in `dataFolder` (empty:
 // no fallback). Empty when neither holds it.
 QString findHelpFile(const QString& name, const QString& dataFolder);

@@ -35,7 +35,7 @@ void keepNoToolkitSettings() {
     (void)done;
 }
 
-OpenDialog::OpenDialog(QWidget* parent) : dialog_((keepNoToolkitSettings(), parent)) {
+OpenDialog::OpenDialog(QWidget* parent) : dialog_(parent) {
     dialog_.setObjectName(QStringLiteral("OpenDialog1"));
     dialog_.setAccessibleName(QString::fromUtf8("問題ファイルを開く / Open a quiz file"));
     // The desktop's own chooser would record the file in the desktop's recent list.

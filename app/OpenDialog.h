@@ -33,7 +33,8 @@ private:
 };
 
 // Keeps the toolkit from writing its own settings (the file dialog's history and
-// places) anywhere: the program keeps no settings between runs.
+// places) anywhere: the program keeps no settings between runs. Process-wide: called
+// once at start-up, before any dialog exists.
 void keepNoToolkitSettings();
 
 }  // namespace sorvane

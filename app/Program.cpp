@@ -11,6 +11,7 @@
 #include "app/DesignFont.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBox.h"
+#include "app/OpenDialog.h"
 #include "app/TForm1.h"
 #include "sound/MediaBackend.h"
 
@@ -23,7 +24,7 @@ int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>
     QApplication::setOrganizationName(AppInfo::organization());
     QApplication::setApplicationVersion(AppInfo::version());
     QApplication::setFont(designFont(13));
-    setApplicationHelpFile(QStringLiteral("Sorvane1.html"));
+    keepNoToolkitSettings();
 
     std::unique_ptr<TForm1> form;
     try {

@@ -133,9 +133,9 @@ void TForm1::wire() {
 // --- the window's own handlers ---
 
 void TForm1::showHelp() {
-    setApplicationHelpFile(QStringLiteral("sorvane1.html"));
+    helpFile_ = QStringLiteral("sorvane1.html");
     if (!helpViewer_) helpViewer_ = new HelpViewer(this, dataFolder_);
-    helpViewer_->showContents(applicationHelpFile());
+    helpViewer_->showContents(helpFile_);
 }
 
 void TForm1::HELP1Click() { showHelp(); }

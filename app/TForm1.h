@@ -51,6 +51,9 @@ public:
 
     QuizRun& run() { return *run_; }
     HelpViewer* helpViewer() const { return helpViewer_; }
+    // The help file HELP shows: "Sorvane1.html" from start-up, "sorvane1.html" once HELP
+    // has been asked for. Looked up ignoring case, so both name the same file.
+    const QString& helpFile() const { return helpFile_; }
     bool popupEnabled() const { return popupEnabled_; }
 
     // Controls, on the widgets.
@@ -160,6 +163,7 @@ private:
     std::array<QAction*, kMenuTable.size()> menuActions_{};
     QObject* labelFitter_ = nullptr;
     HelpViewer* helpViewer_ = nullptr;
+    QString helpFile_ = QStringLiteral("Sorvane1.html");
     bool popupEnabled_ = false;
     bool closed_ = false;
 };

@@ -115,6 +115,7 @@ TEST_F(HelpTest, FindsTheFileIgnoringCaseInCurrentFolderThenDataFolder) {
         if (row.dataFile) writeHelp(data.filePath(QString::fromLatin1(row.dataFile)), "From data");
         ASSERT_TRUE(QDir::setCurrent(here.path()));
         auto window = makeWindow(data.path());
+        EXPECT_EQ(window->helpFile(), QStringLiteral("Sorvane1.html"));
 
         if (row.byLabel)
             QTest::mouseClick(window->Label3, Qt::LeftButton);
@@ -129,13 +130,12 @@ TEST_F(HelpTest, FindsTheFileIgnoringCaseInCurrentFolderThenDataFolder) {
         EXPECT_EQ(viewer->parentWidget(), window.get());
         EXPECT_TRUE(viewer->toPlainText().contains(QString::fromLatin1(row.shows)))
             << viewer->toPlainText().toStdString();
-        EXPECT_EQ(applicationHelpFile(), QStringLiteral("sorvane1.html"));
+        EXPECT_EQ(window->helpFile(), QStringLiteral("sorvane1.html"));
 
         // The next HELP raises the same viewer.
         window->HELP1->trigger();
         EXPECT_EQ(window->helpViewer(), viewer);
         EXPECT_EQ(window->findChildren<HelpViewer*>().size(), 1);
-        setApplicationHelpFile(QStringLiteral("Sorvane1.html"));
     }
 }
 

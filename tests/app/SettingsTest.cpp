@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -141,11 +142,19 @@ TEST(OpenDialogTest, CompletionsCloseWithTheDialog) {
     open.prepare();
     open.dialog().setDirectory(folder.path());
     open.dialog().show();
-    open.dialog().activateWindow();
+    // The completer offers its list only in the active window; the offscreen platform
+    // does not activate windows by itself.
+    QApplication::setActiveWindow(&open.dialog());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&open.dialog()));
     auto* name = open.dialog().findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     ASSERT_NE(name->completer(), nullptr);
+    // The folder is listed in the background; completions come from that listing.
+    auto* details = open.dialog().findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return details->model()->rowCount(details->rootIndex()) == 2; }, 10000))
+        << "the folder was never listed";
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("les"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return name->completer()->popup()->isVisible(); }, 10000))

@@ -12,7 +12,7 @@
 
 #include "AppTestSupport.h"
 #include "app/DesignFont.h"
-#include "app/HelpViewer.h"
+#include "app/OpenDialog.h"
 #include "sound/MediaBackend.h"
 
 int main(int argc, char* argv[]) {
@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setFont(sorvane::designFont(13));
-    sorvane::setApplicationHelpFile(QStringLiteral("Sorvane1.html"));
+    sorvane::keepNoToolkitSettings();
 
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "app/DesignFont.h"
-#include "app/HelpViewer.h"
+#include "app/OpenDialog.h"
 #include "app/TForm1.h"
 #include "sound/MediaBackend.h"
 
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setFont(sorvane::designFont(13));
-    sorvane::setApplicationHelpFile(QStringLiteral("Sorvane1.html"));
+    sorvane::keepNoToolkitSettings();
 
     const QString quiz = QString::fromLocal8Bit(argv[1]);
     sorvane::TForm1 window(
