@@ -11,12 +11,10 @@
 #include "app/DesignFont.h"
 #include "app/HelpViewer.h"
 #include "app/TForm1.h"
-#include "sound/MediaBackend.h"
 
 namespace sorvane {
 
 int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>& whenShown) {
-    selectMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::name());
     QApplication::setOrganizationName(AppInfo::organization());

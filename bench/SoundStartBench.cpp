@@ -26,7 +26,6 @@
 
 #include "app/TForm1.h"
 #include "run/QuizRun.h"
-#include "sound/MediaBackend.h"
 #include "sound/MediaPlayer.h"
 
 namespace {
@@ -81,7 +80,6 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    sorvane::selectMediaBackend();
     QApplication app(argc, argv);
 
     QTemporaryDir folder;
