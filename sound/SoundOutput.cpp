@@ -38,7 +38,25 @@ SoundOutput::SoundOutput(QObject* parent) : QObject(parent) {
     connect(&tick_, &QTimer::timeout, this, &SoundOutput::feed);
 }
 
-SoundOutput::~SoundOutput() { stop(); }
+SoundOutput::~SoundOutput() {
+    stop();
+    retireSink();
+}
+
+void SoundOutput::retireSink() {
+    if (sink_ == nullptr) {
+        return;
+    }
+    // The toolkit's PulseAudio sink runs posted events in its destructor; deleted here,
+    // inside a handler or the window's own destruction, they would re-enter half-built
+    // or half-gone objects. It goes from the event loop instead. Not with the
+    // application object: by then the sound server connection is gone and the
+    // destructor crashes; one left at exit is left to the process's end.
+    sink_->disconnect(this);
+    sink_->stop();
+    sink_->deleteLater();
+    sink_ = nullptr;
+}
 
 void SoundOutput::start(std::unique_ptr<AudioDecoder> source) {
     stop();
@@ -63,32 +81,37 @@ void SoundOutput::start(std::unique_ptr<AudioDecoder> source) {
     // Asked afresh for every sound: the sound server may have come or gone meanwhile.
     // A sink started on a null device crashes, so it is never made for one.
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        reportNoAudioOutput();
-    } else {
-        const QAudioFormat format = sinkFormatFor(format_, device);
-        if (format.isValid()) {
-            converter_.emplace(format_, format);
-            sink_ = new QAudioSink(device, format, this);
+    const QAudioFormat format = device.isNull() ? QAudioFormat() : sinkFormatFor(format_, device);
+    if (sink_ != nullptr &&
+        (device.isNull() || device.id() != sinkDevice_ || sink_->format() != format)) {
+        retireSink();
+    }
+    if (format.isValid()) {
+        if (sink_ == nullptr) {
+            // No parent: the toolkit hands a sink's parent on to the sink's own inner
+            // object, which would then die with that parent and leave the sink dangling.
+            sink_ = new QAudioSink(device, format);
+            sinkDevice_ = device.id();
             sink_->setBufferSize(format.bytesForDuration(qint64(kBufferMs) * 1000));
-            io_ = sink_->start();
-            if (io_ == nullptr || sink_->error() != QAudio::NoError) {
-                delete sink_;
-                sink_ = nullptr;
-                io_ = nullptr;
-                converter_.reset();
-                reportNoAudioOutput();
-            } else {
-                connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-                    // A device that fails mid-sound ends it quietly; the next sound
-                    // tries again.
-                    if (state == QAudio::StoppedState && sink_ != nullptr &&
-                        sink_->error() != QAudio::NoError) {
-                        finish();
-                    }
-                });
-            }
+            connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+                // A device that fails mid-sound ends it quietly; the next sound tries
+                // again.
+                if (state == QAudio::StoppedState && io_ != nullptr &&
+                    sink_->error() != QAudio::NoError) {
+                    finish();
+                }
+            });
         }
+        converter_.emplace(format_, format);
+        io_ = sink_->start();
+        if (io_ == nullptr || sink_->error() != QAudio::NoError) {
+            io_ = nullptr;
+            converter_.reset();
+            retireSink();
+        }
+    }
+    if (io_ == nullptr) {
+        reportNoAudioOutput();
     }
     playing_ = true;
     clock_.start();
@@ -100,12 +123,9 @@ void SoundOutput::start(std::unique_ptr<AudioDecoder> source) {
 
 void SoundOutput::stop() {
     tick_.stop();
-    if (sink_ != nullptr) {
-        sink_->disconnect(this);
-        sink_->stop();
-        delete sink_;
-        sink_ = nullptr;
+    if (io_ != nullptr) {
         io_ = nullptr;
+        sink_->stop();
     }
     converter_.reset();
     source_.reset();
@@ -129,7 +149,7 @@ qint64 SoundOutput::positionMs() const {
     if (!playing_) {
         return 0;
     }
-    const qint64 played = sink_ != nullptr ? sink_->processedUSecs() / 1000 : clock_.elapsed();
+    const qint64 played = io_ != nullptr ? sink_->processedUSecs() / 1000 : clock_.elapsed();
     return std::min<qint64>(played, framesToMs(decodedFrames_));
 }
 
@@ -156,7 +176,7 @@ void SoundOutput::feed() {
     if (!playing_) {
         return;
     }
-    if (sink_ != nullptr) {
+    if (io_ != nullptr) {
         feedSink();
     } else {
         feedClock();

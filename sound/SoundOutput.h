@@ -39,7 +39,7 @@ public:
     // Length of the sound in milliseconds, or -1 while it is unknown.
     qint64 lengthMs() const;
     // True while the sound is heard through a device, false on our own clock.
-    bool isAudible() const { return sink_ != nullptr; }
+    bool isAudible() const { return io_ != nullptr; }
 
 signals:
     // The first block of the sound has been handed to the sink (or to the clock).
@@ -54,12 +54,16 @@ private:
     // Decodes up to `frames` frames; false when the decoder is exhausted or broken.
     std::int64_t decode(std::int64_t frames);
     void finish();
+    // Lets go of the sink without destroying it on the spot.
+    void retireSink();
     std::int64_t framesToMs(std::int64_t frames) const;
 
     std::unique_ptr<AudioDecoder> source_;
     AudioFormat format_;
+    // Kept from sound to sound while the device and format stay the same.
     QAudioSink* sink_ = nullptr;
-    QIODevice* io_ = nullptr;
+    QByteArray sinkDevice_;
+    QIODevice* io_ = nullptr;  // set while a sound plays through the sink
     std::optional<PcmConverter> converter_;
     QByteArray pending_;  // converted bytes the sink has not taken yet
     std::vector<float> block_;
