@@ -1,6 +1,7 @@
 #include "sound/AudioDecoder.h"
 
 #include "sound/ByteSource.h"
+#include "sound/FfmpegModule.h"
 #include "sound/SndfileDecoder.h"
 
 namespace sorvane {
@@ -10,7 +11,19 @@ std::unique_ptr<AudioDecoder> openAudioDecoder(const std::string& path) {
     if (source->size() == 0) {
         throw AudioDecodeError("空のファイルです。");
     }
-    return openSndfileDecoder(source);
+    try {
+        return openSndfileDecoder(source);
+    } catch (const SndfileOpenError& sndfileError) {
+        // libsndfile is cheap and reads the common formats; FFmpeg's module is loaded
+        // only for the rest. When libsndfile knew the format but found it broken, its
+        // reason is the one to show.
+        try {
+            return openFfmpegDecoder(source);
+        } catch (const AudioDecodeError& ffmpegError) {
+            throw AudioDecodeError(sndfileError.unrecognised() ? ffmpegError.what()
+                                                               : sndfileError.what());
+        }
+    }
 }
 
 }  // namespace sorvane
