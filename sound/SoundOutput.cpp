@@ -82,26 +82,20 @@ void SoundOutput::start(std::unique_ptr<AudioDecoder> source) {
     // A sink started on a null device crashes, so it is never made for one.
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     const QAudioFormat format = device.isNull() ? QAudioFormat() : sinkFormatFor(format_, device);
-    if (sink_ != nullptr &&
-        (device.isNull() || device.id() != sinkDevice_ || sink_->format() != format)) {
-        retireSink();
-    }
+    // A fresh sink for every sound: a stopped one started again stalled now and then.
+    retireSink();
     if (format.isValid()) {
-        if (sink_ == nullptr) {
-            // No parent: the toolkit hands a sink's parent on to the sink's own inner
-            // object, which would then die with that parent and leave the sink dangling.
-            sink_ = new QAudioSink(device, format);
-            sinkDevice_ = device.id();
-            sink_->setBufferSize(format.bytesForDuration(qint64(kBufferMs) * 1000));
-            connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-                // A device that fails mid-sound ends it quietly; the next sound tries
-                // again.
-                if (state == QAudio::StoppedState && io_ != nullptr &&
-                    sink_->error() != QAudio::NoError) {
-                    finish();
-                }
-            });
-        }
+        // No parent: the toolkit hands a sink's parent on to the sink's own inner
+        // object, which would then die with that parent and leave the sink dangling.
+        sink_ = new QAudioSink(device, format);
+        sink_->setBufferSize(format.bytesForDuration(qint64(kBufferMs) * 1000));
+        connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+            // A device that fails mid-sound ends it quietly; the next sound tries again.
+            if (state == QAudio::StoppedState && io_ != nullptr &&
+                sink_->error() != QAudio::NoError) {
+                finish();
+            }
+        });
         converter_.emplace(format_, format);
         io_ = sink_->start();
         if (io_ == nullptr || sink_->error() != QAudio::NoError) {

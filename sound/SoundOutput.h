@@ -60,9 +60,7 @@ private:
 
     std::unique_ptr<AudioDecoder> source_;
     AudioFormat format_;
-    // Kept from sound to sound while the device and format stay the same.
     QAudioSink* sink_ = nullptr;
-    QByteArray sinkDevice_;
     QIODevice* io_ = nullptr;  // set while a sound plays through the sink
     std::optional<PcmConverter> converter_;
     QByteArray pending_;  // converted bytes the sink has not taken yet

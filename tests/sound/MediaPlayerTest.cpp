@@ -62,19 +62,17 @@ TEST_P(MediaPlayerFormat, OpensAtTheStartAndPlaysInTheBackground) {
     EXPECT_NEAR(double(player.output().lengthMs()), 1000.0, 100.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, MediaPlayerFormat,
-                         ::testing::Values("tone.wav", "tone-ulaw.wav", "tone-ima.wav", "tone.ogg",
-                                           "tone.flac", "tone.mp3", "tone-48k-stereo.flac"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) {
-                                     return !std::isalnum(static_cast<unsigned char>(c));
-                                 },
-                                 '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, MediaPlayerFormat,
+    ::testing::Values("tone.wav", "tone-ulaw.wav", "tone-ima.wav", "tone.ogg", "tone.m4a",
+                      "tone.flac", "tone.mp3", "tone-48k-stereo.flac"),
+    [](const auto& info) {
+        std::string name = info.param;
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
 
 struct BadOpen {
     std::string label;

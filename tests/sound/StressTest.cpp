@@ -25,7 +25,7 @@ using test::dataFile;
 constexpr int kBoundMs = 10000;
 
 TEST(SoundStress, FiveHundredQuestionSoundsAndThreeHundredFeedbackSounds) {
-    const QStringList formats = {"tone.wav", "tone.ogg",      "tone.flac",
+    const QStringList formats = {"tone.wav", "tone.ogg",      "tone.m4a",    "tone.flac",
                                  "tone.mp3", "tone-ulaw.wav", "tone-ima.wav"};
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
