@@ -73,10 +73,9 @@ template <typename Action>
 double toFirstBlock(sorvane::SoundOutput& output, Action action) {
     QElapsedTimer since;
     double at = -1;
-    const auto connection = QObject::connect(&output, &sorvane::SoundOutput::firstBlockQueued,
-                                             [&] {
-                                                 if (at < 0) at = since.nsecsElapsed() / 1e6;
-                                             });
+    const auto connection = QObject::connect(&output, &sorvane::SoundOutput::firstBlockQueued, [&] {
+        if (at < 0) at = since.nsecsElapsed() / 1e6;
+    });
     since.start();
     action();
     QObject::disconnect(connection);
@@ -123,8 +122,8 @@ int main(int argc, char** argv) {
             QTest::qWaitFor([&] { return !question.isPlaying(); }, kBoundMs) && errors.isEmpty();
         // The question's tail must be out of the way before the answer's sound comes.
         QTest::qWait(300);
-        QPushButton* right = form.BitBtn1->text() == QStringLiteral("はい") ? form.BitBtn1
-                                                                             : form.BitBtn2;
+        QPushButton* right =
+            form.BitBtn1->text() == QStringLiteral("はい") ? form.BitBtn1 : form.BitBtn2;
         const double answerAt = steadySeconds();
         const double answer = toFirstBlock(feedback->output(), [&] { right->click(); });
         // Auto-advance ran NEXT after the answer: the one-question run has ended.
@@ -135,8 +134,8 @@ int main(int argc, char** argv) {
                                                      : errors.join(QStringLiteral("; "))));
             return 1;
         }
-        std::printf("round %d: NEXT to first block %.2f ms, answer to first block %.2f ms\n",
-                    round, next, answer);
+        std::printf("round %d: NEXT to first block %.2f ms, answer to first block %.2f ms\n", round,
+                    next, answer);
         if (round > 0) {
             std::printf("mark next %.6f\nmark answer %.6f\n", nextAt, answerAt);
             nextMs.push_back(next);

@@ -25,7 +25,7 @@ QStringList loadedLibraries(const QStringList& wanted) {
 }
 
 const QStringList kHeavy = {QStringLiteral("/libavformat"), QStringLiteral("/libavcodec"),
-                            QStringLiteral("/libavutil"),   QStringLiteral("/libswresample"),
+                            QStringLiteral("/libavutil"), QStringLiteral("/libswresample"),
                             QStringLiteral("/libgst")};
 
 class LazyModuleSoundTest : public WindowTest {};
