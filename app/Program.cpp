@@ -13,12 +13,10 @@
 #include "app/MessageBox.h"
 #include "app/OpenDialog.h"
 #include "app/TForm1.h"
-#include "sound/MediaBackend.h"
 
 namespace sorvane {
 
 int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>& whenShown) {
-    selectMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::name());
     QApplication::setOrganizationName(AppInfo::organization());

@@ -57,7 +57,8 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
         };
     }
     buildDesign();
-    feedback_ = std::make_unique<FeedbackPlayer>(dataFolder_);
+    // A child as well as owned, so tools and benchmarks can find it by type.
+    feedback_ = std::make_unique<FeedbackPlayer>(dataFolder_, this);
     random_ = std::make_unique<SeededRandom>();
     run_ = std::make_unique<QuizRun>(*this, *MediaPlayer1, *feedback_, *random_);
     openQuestionPlayer();

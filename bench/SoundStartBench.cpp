@@ -1,43 +1,39 @@
-// From NEXT on the real window to the question's sound playing, with the position
-// advancing; and, alternating with it in the same run, the same step done straight on a
-// bare media player (load the file, play, wait for the position to move): the floor.
-// Prints one line per sample and a summary line starting with "summary ".
+// On the real window: NEXT to the question sound's first samples handed to the sink,
+// and a click on the right answer to the feedback sound's first samples handed to the
+// sink. Prints one line per round, a "mark" line with the steady clock's time of each
+// click (bench.py finds the sound at the sound server's monitor after it), and a
+// summary line starting with "summary ".
 
 #include <QApplication>
-#include <QAudioOutput>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
-#include <QMediaPlayer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
-#include <QUrl>
+#include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "app/TForm1.h"
 #include "run/QuizRun.h"
-#include "sound/MediaBackend.h"
+#include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
+#include "sound/SoundOutput.h"
 
 namespace {
 
 constexpr int kSamples = 20;
-constexpr int kBoundMs = 5000;
+constexpr int kBoundMs = 10000;
 
-// One second of a 440 Hz tone, 16-bit mono at 16 kHz.
+// A fifth of a second of a 440 Hz tone, 16-bit mono at 16 kHz: over before the answer.
 void writeTone(const QString& path) {
     const int rate = 16000;
-    const int samples = rate;
+    const int samples = rate / 5;
     QByteArray data;
     data.resize(samples * 2);
     for (int i = 0; i < samples; ++i) {
@@ -60,28 +56,35 @@ void writeTone(const QString& path) {
     }
 }
 
-// Runs events until `done` holds or the bound passes; the milliseconds it took, or -1.
-double waitFor(const QElapsedTimer& since, const std::function<bool()>& done) {
-    while (!done()) {
-        if (since.elapsed() > kBoundMs) {
-            return -1;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::usleep(200);
-    }
-    return static_cast<double>(since.nsecsElapsed()) / 1e6;
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n == 0 ? -1 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Milliseconds from `since` to the first block `output` hands to its sink, if that
+// happens during `action`; -1 otherwise.
+template <typename Action>
+double toFirstBlock(sorvane::SoundOutput& output, Action action) {
+    QElapsedTimer since;
+    double at = -1;
+    const auto connection = QObject::connect(&output, &sorvane::SoundOutput::firstBlockQueued, [&] {
+        if (at < 0) at = since.nsecsElapsed() / 1e6;
+    });
+    since.start();
+    action();
+    QObject::disconnect(connection);
+    return at;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    sorvane::selectMediaBackend();
     QApplication app(argc, argv);
 
     QTemporaryDir folder;
@@ -103,63 +106,46 @@ int main(int argc, char** argv) {
                          QStringLiteral(SORVANE_SHIPPED_SOUNDS));
     form.show();
     form.BtHiraku->click();
-    sorvane::MediaPlayer& ours = *form.MediaPlayer1;
+    sorvane::MediaPlayer& question = *form.MediaPlayer1;
+    auto* feedback = form.findChild<sorvane::FeedbackPlayer*>();
+    if (feedback == nullptr) {
+        std::fprintf(stderr, "the window has no feedback player\n");
+        return 1;
+    }
 
-    QMediaPlayer floor;
-    QAudioOutput floorOutput;
-    floor.setAudioOutput(&floorOutput);
-    const QUrl toneUrl = QUrl::fromLocalFile(QFileInfo(tone).absoluteFilePath());
-
-    std::vector<double> nextMs, playingMs, advancingMs, floorLoadedMs, floorAdvancingMs;
-    // One round more than counted: the first warms the media layer up.
+    std::vector<double> nextMs, answerMs;
+    // One round more than counted: the first warms the sound server connection up.
     for (int round = 0; round <= kSamples; ++round) {
-        QElapsedTimer since;
-        since.start();
-        form.BtNext->click();
-        const double next = static_cast<double>(since.nsecsElapsed()) / 1e6;
-        const double playing = waitFor(since, [&] { return ours.isPlaying(); });
-        const double advancing = waitFor(since, [&] { return ours.position() > 0; });
-        // A one-question quiz: the next NEXT ends the run, ready to start again.
-        form.BtNext->click();
-        if (!errors.isEmpty() || playing < 0 || advancing < 0 ||
+        const double nextAt = steadySeconds();
+        const double next = toFirstBlock(question.output(), [&] { form.BtNext->click(); });
+        const bool ended =
+            QTest::qWaitFor([&] { return !question.isPlaying(); }, kBoundMs) && errors.isEmpty();
+        // The question's tail must be out of the way before the answer's sound comes.
+        QTest::qWait(300);
+        QPushButton* right =
+            form.BitBtn1->text() == QStringLiteral("はい") ? form.BitBtn1 : form.BitBtn2;
+        const double answerAt = steadySeconds();
+        const double answer = toFirstBlock(feedback->output(), [&] { right->click(); });
+        // Auto-advance ran NEXT after the answer: the one-question run has ended.
+        if (next < 0 || answer < 0 || !ended ||
             !form.Label1->toPlainText().startsWith(QStringLiteral("終了"))) {
             std::fprintf(stderr, "round %d failed: %s\n", round,
                          qPrintable(errors.isEmpty() ? QStringLiteral("no sound")
                                                      : errors.join(QStringLiteral("; "))));
             return 1;
         }
-
-        floor.stop();
-        since.start();
-        floor.setSource(toneUrl);
-        const double loaded =
-            waitFor(since, [&] { return floor.mediaStatus() == QMediaPlayer::LoadedMedia; });
-        floor.play();
-        const double floorAdvancing = waitFor(since, [&] { return floor.position() > 0; });
-        floor.stop();
-        floor.setSource(QUrl());
-        if (loaded < 0 || floorAdvancing < 0) {
-            std::fprintf(stderr, "round %d: the bare player did not play\n", round);
-            return 1;
-        }
-
-        std::printf(
-            "round %d: NEXT returned %.1f ms, playing %.1f ms, advancing %.1f ms; "
-            "bare player loaded %.1f ms, advancing %.1f ms\n",
-            round, next, playing, advancing, loaded, floorAdvancing);
+        std::printf("round %d: NEXT to first block %.2f ms, answer to first block %.2f ms\n", round,
+                    next, answer);
         if (round > 0) {
+            std::printf("mark next %.6f\nmark answer %.6f\n", nextAt, answerAt);
             nextMs.push_back(next);
-            playingMs.push_back(playing);
-            advancingMs.push_back(advancing);
-            floorLoadedMs.push_back(loaded);
-            floorAdvancingMs.push_back(floorAdvancing);
+            answerMs.push_back(answer);
         }
+        std::fflush(stdout);
+        QTest::qWait(300);
     }
-    std::printf(
-        "summary next_ms=%.2f playing_ms=%.2f advancing_ms=%.2f floor_loaded_ms=%.2f "
-        "floor_advancing_ms=%.2f samples=%d\n",
-        median(nextMs), median(playingMs), median(advancingMs), median(floorLoadedMs),
-        median(floorAdvancingMs), kSamples);
+    std::printf("summary next_first_block_ms=%.2f answer_first_block_ms=%.2f samples=%d\n",
+                median(nextMs), median(answerMs), kSamples);
     std::fflush(stdout);
     form.close();
     return 0;

@@ -10,12 +10,15 @@ Exits 1 when a budget fails or a benchmark cannot run.
 """
 
 import argparse
+import array
 import json
 import os
 import select
+import shutil
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 STARTUP_RUNS = 10
@@ -45,10 +48,11 @@ def run_google_benchmark(binary, repetitions):
 
 
 def time_to_idle(binary, cwd):
-    """Wall seconds from launching `binary` to its "idle" line."""
+    """Wall seconds from launching `binary` to its "idle" line, and its peak RSS (KiB)."""
     start = time.monotonic()
     proc = subprocess.Popen([binary], cwd=cwd, stdout=subprocess.PIPE,
                             stderr=subprocess.DEVNULL)
+    elapsed = None
     try:
         line = b""
         while not line.endswith(b"\n"):
@@ -63,35 +67,104 @@ def time_to_idle(binary, cwd):
         elapsed = time.monotonic() - start
         if line.strip() != b"idle":
             raise RuntimeError(f"{binary}: said {line.strip()!r}")
-        return elapsed
     finally:
-        try:
-            proc.wait(timeout=STARTUP_TIMEOUT_S)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        deadline = time.monotonic() + STARTUP_TIMEOUT_S
+        while True:
+            pid, _, usage = os.wait4(proc.pid, os.WNOHANG)
+            if pid:
+                proc.returncode = 0
+                break
+            if time.monotonic() > deadline:
+                proc.kill()
+                _, _, usage = os.wait4(proc.pid, 0)
+                proc.returncode = -9
+                break
+            time.sleep(0.005)
+    return elapsed, usage.ru_maxrss
 
 
 def startup_medians(bench_dir, data_dir):
-    programs = {"bare window": "startup_bare", "window + WAV": "startup_media",
-                "sorvane": "startup_sorvane"}
+    programs = {"bare window": "startup_bare", "sorvane": "startup_sorvane"}
     times = {name: [] for name in programs}
+    rss = {name: [] for name in programs}
     # One untimed round warms the disk cache; then the programs take turns.
     for name, binary in programs.items():
         time_to_idle(os.path.join(bench_dir, binary), data_dir)
     for _ in range(STARTUP_RUNS):
         for name, binary in programs.items():
-            times[name].append(time_to_idle(os.path.join(bench_dir, binary), data_dir))
-    return {name: statistics.median(values) * 1e3 for name, values in times.items()}, times
+            seconds, kib = time_to_idle(os.path.join(bench_dir, binary), data_dir)
+            times[name].append(seconds)
+            rss[name].append(kib)
+    return ({name: statistics.median(values) * 1e3 for name, values in times.items()},
+            {name: statistics.median(values) / 1024 for name, values in rss.items()}, times)
+
+
+class MonitorRecorder:
+    """Records the null sink's monitor with parec and notes when each block arrived on
+    the steady clock, so a sample's time can be told within the recorder's latency."""
+
+    RATE = 16000
+
+    def __init__(self):
+        self.samples = array.array("h")
+        self.arrivals = []  # (samples so far, monotonic time of arrival)
+        self.proc = subprocess.Popen(
+            ["parec", "--device=nullsink.monitor", "--raw", "--format=s16le", "--channels=1",
+             f"--rate={self.RATE}", "--latency-msec=10"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+
+    def _read(self):
+        while True:
+            chunk = self.proc.stdout.read1(4096)
+            if not chunk:
+                return
+            now = time.monotonic()
+            self.samples.frombytes(chunk[: len(chunk) // 2 * 2])
+            self.arrivals.append((len(self.samples), now))
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+        self.thread.join(timeout=10)
+
+    def onset_after(self, t, threshold=1000):
+        """Seconds from `t` to the first loud sample recorded after it, or None."""
+        for (count, arrived), (prev_count, _) in zip(self.arrivals[1:], self.arrivals):
+            # The block's last sample arrived at `arrived`; earlier ones a sample apart.
+            for i in range(prev_count, count):
+                when = arrived - (count - 1 - i) / self.RATE
+                if when >= t and abs(self.samples[i]) >= threshold:
+                    return when - t
+        return None
 
 
 def sound_start(bench_dir):
-    out = subprocess.run([os.path.join(bench_dir, "sound_start_bench")], check=True,
-                         stdout=subprocess.PIPE, text=True, timeout=600).stdout
+    recorder = MonitorRecorder() if shutil.which("parec") else None
+    try:
+        out = subprocess.run([os.path.join(bench_dir, "sound_start_bench")], check=True,
+                             stdout=subprocess.PIPE, text=True, timeout=600).stdout
+    finally:
+        if recorder:
+            time.sleep(1.0)  # let the last sound reach the monitor
+            recorder.stop()
+    figures = None
+    heard = {"next": [], "answer": []}
     for line in out.splitlines():
         if line.startswith("summary "):
-            return {k: float(v) for k, v in (p.split("=") for p in line.split()[1:])}
-    raise RuntimeError("sound_start_bench printed no summary")
+            figures = {k: float(v) for k, v in (p.split("=") for p in line.split()[1:])}
+        elif line.startswith("mark ") and recorder:
+            _, what, at = line.split()
+            delay = recorder.onset_after(float(at))
+            if delay is not None:
+                heard[what].append(delay * 1e3)
+    if figures is None:
+        raise RuntimeError("sound_start_bench printed no summary")
+    for what, delays in heard.items():
+        figures[f"{what}_heard_ms"] = statistics.median(delays) if delays else -1
+        figures[f"{what}_heard_max_ms"] = max(delays) if delays else -1
+    return figures
 
 
 class Report:
@@ -114,6 +187,8 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build_dir")
     parser.add_argument("--results", help="write every figure as JSON here")
+    parser.add_argument("--sound-only", action="store_true",
+                        help="only start-up and sound start (skips quiz loading and the run)")
     args = parser.parse_args()
     build_dir = os.path.abspath(args.build_dir)
     bench_dir = os.path.join(build_dir, "bench")
@@ -121,6 +196,8 @@ def main():
     report = Report()
     raw = {}
 
+    if args.sound_only:
+        return startup_and_sound(report, raw, bench_dir, data_dir, args)
     print("== Loading a 1,000,000-line quiz (median CPU time of 5)")
     load = run_google_benchmark(os.path.join(bench_dir, "load_bench"), 5)
     raw["load"] = load
@@ -160,24 +237,38 @@ def main():
         report.budget(f"Keystroke ({kind}) 10,000 / 1,000 characters (linear: 10x, "
                       "quadratic: 100x)", long_["cpu_ms"] / short["cpu_ms"], 12.5)
 
-    print(f"== Start-up to idle, offscreen (median wall time of {STARTUP_RUNS})")
-    medians, samples = startup_medians(bench_dir, data_dir)
+    return startup_and_sound(report, raw, bench_dir, data_dir, args)
+
+
+def startup_and_sound(report, raw, bench_dir, data_dir, args):
+    print(f"== Start-up to idle, offscreen (median wall time and peak RSS of {STARTUP_RUNS})")
+    medians, rss, samples = startup_medians(bench_dir, data_dir)
     raw["startup_ms"] = medians
+    raw["startup_rss_mib"] = rss
     raw["startup_samples_s"] = samples
     for name, ms in medians.items():
-        report.figure(f"{name}: {ms:.0f} ms")
-    report.budget("sorvane / window + WAV", medians["sorvane"] / medians["window + WAV"], 1.2)
-    report.figure(f"sorvane / bare window: {medians['sorvane'] / medians['bare window']:.2f}x")
+        report.figure(f"{name}: {ms:.0f} ms, peak RSS {rss[name]:.1f} MiB")
+    report.budget("sorvane / bare window, start-up time",
+                  medians["sorvane"] / medians["bare window"], 1.3)
+    report.budget("sorvane peak RSS / (bare window + 12 MiB)",
+                  rss["sorvane"] / (rss["bare window"] + 12), 1.0,
+                  f"{rss['sorvane'] - rss['bare window']:+.1f} MiB")
 
-    print("== Sound start: NEXT to the question's sound playing (median of 20)")
+    print("== Sound start on the window (median of 20)")
     sound = sound_start(bench_dir)
     raw["sound_start_ms"] = sound
-    report.figure(f"NEXT returns (question shown, sound loaded, play asked) {sound['next_ms']:.1f} ms;"
-                  f" playing {sound['playing_ms']:.1f} ms; position advancing "
-                  f"{sound['advancing_ms']:.1f} ms")
-    report.figure(f"bare media player: loaded {sound['floor_loaded_ms']:.1f} ms, position advancing "
-                  f"{sound['floor_advancing_ms']:.1f} ms; ratio "
-                  f"{sound['advancing_ms'] / sound['floor_advancing_ms']:.2f}x")
+    report.figure(f"NEXT -> first question sample handed to the sink: "
+                  f"{sound['next_first_block_ms']:.2f} ms")
+    report.figure(f"answer click -> first feedback sample handed to the sink: "
+                  f"{sound['answer_first_block_ms']:.2f} ms")
+    report.budget("NEXT -> first sample handed to the sink / 15 ms",
+                  sound["next_first_block_ms"] / 15, 1.0)
+    report.budget("answer -> first feedback sample handed to the sink / 5 ms",
+                  sound["answer_first_block_ms"] / 5, 1.0)
+    report.figure(f"heard at the null sink's monitor: NEXT {sound['next_heard_ms']:.0f} ms "
+                  f"(max {sound['next_heard_max_ms']:.0f}), answer "
+                  f"{sound['answer_heard_ms']:.0f} ms (max {sound['answer_heard_max_ms']:.0f})"
+                  " (no budget)")
 
     failed = [b for b in report.budgets if b["verdict"] == "FAIL"]
     print(f"== {len(report.budgets) - len(failed)} of {len(report.budgets)} budgets pass")

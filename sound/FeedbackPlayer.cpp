@@ -1,29 +1,62 @@
 #include "sound/FeedbackPlayer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QTimer>
 
-#include "sound/MediaChannel.h"
+#include <algorithm>
+#include <cstring>
+
+#include "sound/SoundOutput.h"
 #include "sound/WindowsFileLookup.h"
 
 namespace sorvane {
 
 namespace {
 
-constexpr int kLoadBoundMs = 5000;
-// Added to the sound's length: the device may start a little late.
-constexpr int kEndMarginMs = 2000;
-// Used until the media layer knows the length (some compressed files learn it while
-// playing).
-constexpr int kUnknownLengthBoundMs = 10000;
+// Kept in memory up to this length; longer files are streamed like a question sound.
+constexpr std::int64_t kKeptSeconds = 30;
+// Added to the sound's length for the wait: an idle sound server may take a second
+// or two to start a new stream.
+constexpr int kEndMarginMs = 5000;
+// The wait for a streamed sound whose length the file does not give.
+constexpr int kUnknownLengthBoundMs = 60000;
 
 bool isFile(const QString& path) {
     const QFileInfo info(path);
     return info.exists() && info.isFile();
+}
+
+// Plays decoded samples from memory, through the same interface as a file decoder.
+class MemorySource : public AudioDecoder {
+public:
+    MemorySource(AudioFormat format, std::shared_ptr<const std::vector<float>> samples)
+        : format_(format), samples_(std::move(samples)) {}
+    AudioFormat format() const override { return format_; }
+    std::int64_t frameCount() const override {
+        return std::int64_t(samples_->size()) / format_.channels;
+    }
+    std::int64_t read(float* out, std::int64_t maxFrames) override {
+        const std::int64_t frames = std::min(maxFrames, frameCount() - at_);
+        if (frames <= 0) {
+            return 0;
+        }
+        std::memcpy(out, samples_->data() + at_ * format_.channels,
+                    std::size_t(frames * format_.channels) * sizeof(float));
+        at_ += frames;
+        return frames;
+    }
+
+private:
+    AudioFormat format_;
+    std::shared_ptr<const std::vector<float>> samples_;
+    std::int64_t at_ = 0;
+};
+
+std::unique_ptr<AudioDecoder> openPath(const QString& path) {
+    return openAudioDecoder(QFile::encodeName(path).toStdString());
 }
 
 }  // namespace
@@ -48,7 +81,52 @@ QString findSoundFile(const QString& name, const QString& dataFolder) {
 }
 
 FeedbackPlayer::FeedbackPlayer(QString dataFolder, QObject* parent)
-    : QObject(parent), dataFolder_(std::move(dataFolder)) {}
+    : QObject(parent), dataFolder_(std::move(dataFolder)), output_(new SoundOutput(this)) {}
+
+FeedbackPlayer::~FeedbackPlayer() = default;
+
+std::unique_ptr<AudioDecoder> FeedbackPlayer::sourceFor(const QString& path) {
+    const QFileInfo info(path);
+    const auto known = decoded_.constFind(path);
+    if (known != decoded_.cend() && known->size == info.size() &&
+        known->modified == info.lastModified()) {
+        if (known->samples) {
+            return std::make_unique<MemorySource>(known->format, known->samples);
+        }
+        return openPath(path);
+    }
+
+    std::unique_ptr<AudioDecoder> decoder = openPath(path);
+    Decoded entry{info.size(), info.lastModified(), decoder->format(), nullptr};
+    const std::int64_t limit = kKeptSeconds * entry.format.sampleRate;
+    const std::int64_t declared = decoder->frameCount();
+    if (declared <= limit) {
+        auto samples = std::make_shared<std::vector<float>>();
+        const std::int64_t channels = entry.format.channels;
+        if (declared > 0) {
+            samples->reserve(std::size_t(declared * channels));
+        }
+        std::vector<float> block(std::size_t(4096 * channels));
+        std::int64_t frames = 0;
+        while (frames <= limit) {
+            const std::int64_t got = decoder->read(block.data(), 4096);
+            if (got <= 0) {
+                break;
+            }
+            samples->insert(samples->end(), block.begin(), block.begin() + got * channels);
+            frames += got;
+        }
+        if (frames <= limit) {
+            entry.samples = std::move(samples);
+        }
+    }
+    decoded_.insert(path, entry);
+    if (entry.samples) {
+        return std::make_unique<MemorySource>(entry.format, entry.samples);
+    }
+    // Too long to keep: streamed from a fresh decoder, from its start.
+    return openPath(path);
+}
 
 void FeedbackPlayer::play(const std::string& fileName) {
     // Non-input events still run while we wait; a sound asked for from one of them
@@ -60,55 +138,32 @@ void FeedbackPlayer::play(const std::string& fileName) {
     if (path.isEmpty()) {
         return;
     }
-    if (channel_ == nullptr) {
-        channel_ = new MediaChannel(this);
-    }
-    busy_ = true;
-    const MediaLoad load = channel_->load(QUrl::fromLocalFile(path), kLoadBoundMs);
-    if (!load.loaded) {
-        busy_ = false;
+    std::unique_ptr<AudioDecoder> source;
+    try {
+        source = sourceFor(path);
+    } catch (const AudioDecodeError&) {
+        // A feedback sound that cannot play is silent; the answer goes on.
         return;
     }
+    busy_ = true;
     emit started(path);
 
-    QMediaPlayer* player = &channel_->player();
+    const std::int64_t frames = source->frameCount();
+    const int rate = source->format().sampleRate;
+    const int bound =
+        frames >= 0 && rate > 0 ? int(frames * 1000 / rate) + kEndMarginMs : kUnknownLengthBoundMs;
     QEventLoop loop;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QElapsedTimer sincePlay;
-    const auto boundFor = [&](qint64 durationMs) {
-        const qint64 total = durationMs > 0 ? durationMs + kEndMarginMs : kUnknownLengthBoundMs;
-        return static_cast<int>(qMax<qint64>(0, total - sincePlay.elapsed()));
-    };
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(player, &QMediaPlayer::durationChanged, &loop,
-                     [&](qint64 durationMs) { bound.start(boundFor(durationMs)); });
-    QObject::connect(player, &QMediaPlayer::playbackStateChanged, &loop,
-                     [&](QMediaPlayer::PlaybackState state) {
-                         if (state == QMediaPlayer::StoppedState) {
-                             loop.quit();
-                         }
-                     });
-    QObject::connect(
-        player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) {
-                loop.quit();
-            }
-        });
-    QObject::connect(player, &QMediaPlayer::errorOccurred, &loop, [&](QMediaPlayer::Error error) {
-        if (error != QMediaPlayer::NoError) {
-            loop.quit();
-        }
-    });
-
-    sincePlay.start();
-    bound.start(boundFor(player->duration()));
-    player->play();
-    // Input that arrives meanwhile stays queued and is handled after the sound.
-    if (player->playbackState() == QMediaPlayer::PlayingState) {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(output_, &SoundOutput::finished, &loop, &QEventLoop::quit);
+    output_->start(std::move(source));
+    if (output_->isPlaying()) {
+        watchdog.start(bound);
+        // Input that arrives meanwhile stays queued and is handled after the sound.
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    channel_->clear();
+    output_->stop();
     busy_ = false;
 }
 

@@ -1,17 +1,16 @@
 #include "sound/MediaPlayer.h"
 
-#include <QMediaPlayer>
+#include <QFile>
+#include <QFileInfo>
 
 #include "quiz/PlatformError.h"
-#include "sound/MediaChannel.h"
+#include "sound/AudioDecoder.h"
+#include "sound/SoundOutput.h"
+#include "sound/WindowsFileLookup.h"
 
 namespace sorvane {
 
 namespace {
-
-// Long enough for any local file on a slow disk; short enough that a stuck media
-// layer shows up as an error rather than a frozen window.
-constexpr int kOpenBoundMs = 10000;
 
 std::string openError(const std::string& fileName, const QString& reason) {
     return QStringLiteral("サウンドファイル \"%1\" を開けません: %2")
@@ -19,9 +18,19 @@ std::string openError(const std::string& fileName, const QString& reason) {
         .toStdString();
 }
 
+std::unique_ptr<AudioDecoder> openPath(const QString& path) {
+    return openAudioDecoder(QFile::encodeName(path).toStdString());
+}
+
 }  // namespace
 
-MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), channel_(new MediaChannel(this)) {}
+QString questionSoundPath(const QString& name) {
+    // As written first; a quiz folder made on Windows is read as Windows would read it.
+    const QString found = findFileWindowsStyle(name);
+    return found.isEmpty() ? QFileInfo(name).absoluteFilePath() : found;
+}
+
+MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), output_(new SoundOutput(this)) {}
 
 MediaPlayer::~MediaPlayer() { Close(); }
 
@@ -34,34 +43,45 @@ QString MediaPlayer::fileNameQ() const { return QString::fromStdString(fileName_
 void MediaPlayer::Open() {
     Close();
     if (fileName_.empty()) {
-        // An empty source would never load; say so at once instead of waiting.
         throw PlatformError(openError(fileName_, QStringLiteral("ファイル名がありません。")));
     }
-    const MediaLoad load =
-        channel_->load(localFileUrl(QString::fromStdString(fileName_)), kOpenBoundMs);
-    if (!load.loaded) {
-        throw PlatformError(openError(fileName_, load.error));
+    const QString path = questionSoundPath(QString::fromStdString(fileName_));
+    try {
+        decoder_ = openPath(path);
+    } catch (const AudioDecodeError& error) {
+        throw PlatformError(openError(fileName_, QString::fromUtf8(error.what())));
     }
+    path_ = path;
     open_ = true;
 }
 
 void MediaPlayer::Play() {
-    if (open_) {
-        channel_->player().play();
+    if (!open_) {
+        return;
     }
+    if (!decoder_) {
+        // Played before: from the start again, on a fresh decoder. A file that has
+        // gone meanwhile stays silent, as a sound that cannot play does.
+        try {
+            decoder_ = openPath(path_);
+        } catch (const AudioDecodeError&) {
+            output_->stop();
+            return;
+        }
+    }
+    output_->start(std::move(decoder_));
 }
 
 void MediaPlayer::Close() {
-    channel_->clear();
+    output_->stop();
+    decoder_.reset();
     open_ = false;
 }
 
 bool MediaPlayer::isOpen() const { return open_; }
 
-bool MediaPlayer::isPlaying() const {
-    return open_ && channel_->player().playbackState() == QMediaPlayer::PlayingState;
-}
+bool MediaPlayer::isPlaying() const { return open_ && output_->isPlaying(); }
 
-qint64 MediaPlayer::position() const { return open_ ? channel_->player().position() : 0; }
+qint64 MediaPlayer::position() const { return open_ ? output_->positionMs() : 0; }
 
 }  // namespace sorvane

@@ -3,16 +3,18 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 #include "run/Sound.h"
 
 namespace sorvane {
 
-class MediaChannel;
+class AudioDecoder;
+class SoundOutput;
 
-// The question player MediaPlayer1 on Qt Multimedia. Open waits (bounded) until the
-// media is loaded and has an audio stream; Play returns at once.
+// The question player MediaPlayer1. Open opens a decoder for the file on the calling
+// thread, with no event loop; Play hands it to a sink and returns at once.
 class MediaPlayer : public QObject, public QuestionPlayer {
     Q_OBJECT
     Q_PROPERTY(QString fileName READ fileNameQ)
@@ -32,10 +34,19 @@ public:
     // Where the open sound stands, in milliseconds (for tests).
     qint64 position() const;
 
+    SoundOutput& output() { return *output_; }
+
 private:
-    MediaChannel* channel_;
+    SoundOutput* output_;
+    std::unique_ptr<AudioDecoder> decoder_;  // opened and not yet played
     std::string fileName_;
+    QString path_;
     bool open_ = false;
 };
+
+// The one place where a question sound's name becomes the file opened: resolved against
+// the current directory, and never read as a web address ("http://host/a.mp3" is a
+// relative path like any other).
+QString questionSoundPath(const QString& name);
 
 }  // namespace sorvane

@@ -12,14 +12,12 @@
 
 #include "app/DesignFont.h"
 #include "app/TForm1.h"
-#include "sound/MediaBackend.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 4) {
         std::cerr << "usage: app_screenshot <quiz file> <data folder> <output.png>\n";
         return 2;
     }
-    sorvane::selectMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setFont(sorvane::designFont(13));

@@ -13,7 +13,6 @@
 #include "AppTestSupport.h"
 #include "app/DesignFont.h"
 #include "app/OpenDialog.h"
-#include "sound/MediaBackend.h"
 
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
@@ -25,7 +24,6 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     sorvane::test::setTestHome(home.path());
 
-    sorvane::selectMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setFont(sorvane::designFont(13));

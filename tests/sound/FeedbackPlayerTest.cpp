@@ -15,6 +15,8 @@
 #include <QWidget>
 
 #include "SoundTestSupport.h"
+#include "sound/MediaPlayer.h"
+#include "sound/SoundOutput.h"
 
 namespace sorvane {
 namespace {
@@ -22,6 +24,7 @@ namespace {
 using test::CurrentDirectory;
 using test::dataFile;
 using test::shippedSounds;
+using test::writeText;
 
 // Far above any sound here: only there to turn a hang into a failure.
 constexpr qint64 kWatchdogMs = 10000;
@@ -149,8 +152,9 @@ TEST(FeedbackPlayer, ReturnsWithoutPlayingWhenTheFileIsMissingOrUnplayable) {
         SCOPED_TRACE(name);
         const Timed t = playTimed(player, QString::fromLatin1(name));
         EXPECT_TRUE(t.started.isEmpty()) << t.started.join(u',').toStdString();
-        // Well under the load bound: nothing waited for a sound that never came.
-        EXPECT_LT(t.elapsedMs, 4000);
+        // Nothing waited for a sound that never came: a pipe is refused, not opened.
+        EXPECT_LT(t.elapsedMs, kWatchdogMs);
+        EXPECT_FALSE(player.output().isPlaying());
     }
     // A good sound afterwards still plays.
     EXPECT_EQ(playTimed(player, QStringLiteral("half.wav")).started.size(), 1);
@@ -195,6 +199,57 @@ TEST(FeedbackPlayer, LooksTheFileUpAgainAfterTheCurrentDirectoryChanges) {
         EXPECT_EQ(playTimed(player, QStringLiteral("seikai.wav")).started,
                   QStringList{QFileInfo(row.expected).absoluteFilePath()});
     }
+}
+
+// The length of each sound as the output saw it when it started.
+QList<qint64> lengthsHeard(FeedbackPlayer& player, const QString& name, int times) {
+    QList<qint64> lengths;
+    const auto connection = QObject::connect(&player.output(), &SoundOutput::firstBlockQueued,
+                                             [&] { lengths << player.output().lengthMs(); });
+    for (int i = 0; i < times; ++i) {
+        player.play(name.toStdString());
+    }
+    QObject::disconnect(connection);
+    return lengths;
+}
+
+TEST(FeedbackPlayer, KeepsTheDecodedSoundUntilTheFileChanges) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("seikai.wav"));
+    ASSERT_TRUE(QFile::copy(dataFile(QStringLiteral("half.wav")), file));
+    CurrentDirectory cwd(folder.path());
+    FeedbackPlayer player(QString{});
+
+    EXPECT_EQ(lengthsHeard(player, QStringLiteral("seikai.wav"), 2), (QList<qint64>{500, 500}));
+    // Another sound under the same name: what is in the file now is what plays.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::copy(dataFile(QStringLiteral("tone.wav")), file));
+    EXPECT_EQ(lengthsHeard(player, QStringLiteral("seikai.wav"), 1), (QList<qint64>{1000}));
+    // And a file that has become unreadable is silent, not played from memory.
+    ASSERT_TRUE(writeText(file, "no longer a sound"));
+    EXPECT_TRUE(lengthsHeard(player, QStringLiteral("seikai.wav"), 1).isEmpty());
+}
+
+TEST(FeedbackPlayer, PlaysOverAQuestionSoundWithoutStoppingIt) {
+    MediaPlayer question;
+    question.setFileName(dataFile(QStringLiteral("tone.wav")).toStdString());
+    question.Open();
+    question.Play();
+    ASSERT_TRUE(question.isPlaying());
+
+    FeedbackPlayer feedback(QStringLiteral(SORVANE_SOUND_TEST_DATA));
+    bool bothPlaying = false;
+    bool bothOnTheirOwnSinks = false;
+    QObject::connect(&feedback.output(), &SoundOutput::firstBlockQueued, [&] {
+        bothPlaying = question.isPlaying() && feedback.output().isPlaying();
+        bothOnTheirOwnSinks = question.output().isAudible() == feedback.output().isAudible();
+    });
+    feedback.play("half.wav");
+    EXPECT_TRUE(bothPlaying);
+    EXPECT_TRUE(bothOnTheirOwnSinks);
+    // The question sound went on underneath.
+    EXPECT_TRUE(question.isPlaying());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaPlayer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +19,7 @@
 
 #include "SoundTestSupport.h"
 #include "quiz/PlatformError.h"
+#include "sound/SoundOutput.h"
 
 namespace sorvane {
 namespace {
@@ -26,7 +27,7 @@ namespace {
 using test::CurrentDirectory;
 using test::dataFile;
 
-// Generous: a loaded sound normally starts within a fraction of a second.
+// Generous: a sound normally starts within a fraction of a second.
 constexpr int kStartBoundMs = 5000;
 
 std::string utf8(const QString& s) { return s.toStdString(); }
@@ -41,22 +42,11 @@ bool startsPlaying(MediaPlayer& player, qint64 pastMs = 0) {
                            kStartBoundMs);
 }
 
-// The Qt player underneath, to see that a failed open leaves nothing behind.
-const QMediaPlayer& inner(const MediaPlayer& player) {
-    const auto* media = player.findChild<QMediaPlayer*>();
-    if (media == nullptr) {
-        throw std::logic_error("MediaPlayer has no QMediaPlayer child");
-    }
-    return *media;
-}
-
 class MediaPlayerFormat : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MediaPlayerFormat, OpensAtTheStartAndPlaysInTheBackground) {
     MediaPlayer player;
-    const QString name = dataFile(QStringLiteral("tone.%1").arg(QLatin1String(GetParam())));
-    QElapsedTimer clock;
-    clock.start();
+    const QString name = dataFile(QString::fromLatin1(GetParam()));
     ASSERT_NO_THROW(openFile(player, name));
     EXPECT_TRUE(player.isOpen());
     EXPECT_FALSE(player.isPlaying());
@@ -64,21 +54,34 @@ TEST_P(MediaPlayerFormat, OpensAtTheStartAndPlaysInTheBackground) {
     EXPECT_EQ(player.fileName(), utf8(name));
     EXPECT_EQ(player.fileNameQ(), name);
 
+    QSignalSpy queued(&player.output(), &SoundOutput::firstBlockQueued);
     player.Play();
-    // Play returned; the one-second tone must still be going and move forward.
+    // Play returned; the first samples are already with the sink, and the one-second
+    // tone goes on and moves forward.
+    EXPECT_EQ(queued.size(), 1);
+    EXPECT_TRUE(player.isPlaying());
     ASSERT_TRUE(startsPlaying(player, 100)) << "never played past 100 ms";
-    RecordProperty("open_to_100ms_played_ms", std::to_string(clock.elapsed()));
     EXPECT_LT(player.position(), 1000);
+    // Compressed codings may add a little padding of their own.
+    EXPECT_NEAR(double(player.output().lengthMs()), 1000.0, 100.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, MediaPlayerFormat,
-                         ::testing::Values("wav", "ogg", "flac", "mp3", "m4a"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, MediaPlayerFormat,
+    ::testing::Values("tone.wav", "tone-ulaw.wav", "tone-ima.wav", "tone.ogg", "tone.m4a",
+                      "tone.flac", "tone.mp3", "tone-48k-stereo.flac"),
+    [](const auto& info) {
+        std::string name = info.param;
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
 
 struct BadOpen {
     std::string label;
     QString name;
-    // Our own words where the media layer has none; empty: the media layer's.
+    // Our own words where the decoder has none; empty: the decoder's.
     QString reason;
 };
 
@@ -96,11 +99,10 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
         {"missing file", QStringLiteral("missing.wav"), {}},
         {"text named .wav", QStringLiteral("text.wav"), {}},
         {"empty file", QStringLiteral("empty.wav"), {}},
-        {"picture named .wav", QStringLiteral("picture.wav"),
-         QStringLiteral("音声が含まれていません。")},
+        {"picture named .wav", QStringLiteral("picture.wav"), {}},
         {"folder", folder, {}},
-        {"named pipe", pipe, QStringLiteral("通常のファイルではありません。")},
-        {"device", QStringLiteral("/dev/zero"), QStringLiteral("通常のファイルではありません。")},
+        {"named pipe", pipe, {}},
+        {"device", QStringLiteral("/dev/zero"), {}},
         {"empty name", QString(), QStringLiteral("ファイル名がありません。")},
         {"web address", QStringLiteral("http://example.invalid/tone.mp3"), {}},
     };
@@ -114,12 +116,16 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
 
         player.setFileName(utf8(row.name));
         std::string message;
+        QElapsedTimer clock;
+        clock.start();
         try {
             player.Open();
             ADD_FAILURE() << "Open succeeded";
         } catch (const PlatformError& e) {
             message = e.what();
         }
+        // A pipe or device must be refused, not waited on.
+        EXPECT_LT(clock.elapsed(), kStartBoundMs);
         std::string key = "message_" + row.label;
         std::replace(key.begin(), key.end(), ' ', '_');
         RecordProperty(key, message);
@@ -135,10 +141,12 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
             EXPECT_EQ(reason, utf8(row.reason));
         }
 
+        // The earlier sound stopped and nothing is open: Play has nothing to play.
         EXPECT_FALSE(player.isOpen());
         EXPECT_FALSE(player.isPlaying());
-        EXPECT_TRUE(inner(player).source().isEmpty());
-        EXPECT_EQ(inner(player).playbackState(), QMediaPlayer::StoppedState);
+        EXPECT_FALSE(player.output().isPlaying());
+        player.Play();
+        EXPECT_FALSE(player.output().isPlaying());
 
         // The next LISTEN tries again, and a good file opens as if nothing happened.
         ASSERT_NO_THROW(openFile(player, QStringLiteral("half.wav")));
@@ -158,7 +166,8 @@ TEST(MediaPlayerOpen, ReadsAWebAddressAsALocalPath) {
     MediaPlayer player;
     EXPECT_NO_THROW(openFile(player, QStringLiteral("http://example.invalid/tone.wav")));
     EXPECT_TRUE(player.isOpen());
-    EXPECT_TRUE(inner(player).source().isLocalFile()) << utf8(inner(player).source().toString());
+    EXPECT_EQ(questionSoundPath(QStringLiteral("http://example.invalid/tone.wav")),
+              QDir(local).filePath(QStringLiteral("tone.wav")));
 }
 
 TEST(MediaPlayerOpen, ResolvesABareNameAgainstTheCurrentDirectory) {
@@ -183,11 +192,9 @@ TEST(MediaPlayerOpen, ASecondOpenStopsTheFirstSound) {
     EXPECT_TRUE(player.isOpen());
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(player.position(), 0);
-    EXPECT_EQ(inner(player).playbackState(), QMediaPlayer::StoppedState);
-    // Still stopped a moment later: nothing of the first sound carries on.
-    QTest::qWait(300);
-    EXPECT_FALSE(player.isPlaying());
-    EXPECT_EQ(player.position(), 0);
+    // Nothing of the first sound carries on: no sink is left feeding it.
+    EXPECT_FALSE(player.output().isPlaying());
+    EXPECT_FALSE(player.output().isAudible());
 }
 
 TEST(MediaPlayerPlay, OpenAndPlayAgainRestartsFromTheBeginning) {
@@ -205,13 +212,26 @@ TEST(MediaPlayerPlay, OpenAndPlayAgainRestartsFromTheBeginning) {
     ASSERT_TRUE(startsPlaying(player, 100));
 }
 
+TEST(MediaPlayerPlay, PlayAgainWithoutOpenStartsOver) {
+    MediaPlayer player;
+    openFile(player, dataFile(QStringLiteral("half.wav")));
+    player.Play();
+    ASSERT_TRUE(startsPlaying(player, 200));
+    player.Play();
+    EXPECT_LT(player.position(), 200);
+    ASSERT_TRUE(startsPlaying(player, 100));
+    // To its end, after which the player is open and quiet.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, kStartBoundMs));
+    EXPECT_TRUE(player.isOpen());
+}
+
 TEST(MediaPlayerPlay, PlayWithoutAnOpenSoundDoesNothing) {
     MediaPlayer player;
+    QSignalSpy queued(&player.output(), &SoundOutput::firstBlockQueued);
     player.Play();
     EXPECT_FALSE(player.isPlaying());
-    QTest::qWait(100);
-    EXPECT_FALSE(player.isPlaying());
-    EXPECT_EQ(inner(player).playbackState(), QMediaPlayer::StoppedState);
+    EXPECT_FALSE(player.output().isPlaying());
+    EXPECT_TRUE(queued.isEmpty());
 }
 
 TEST(MediaPlayerClose, StopsTheSoundAndForgetsIt) {
@@ -223,11 +243,11 @@ TEST(MediaPlayerClose, StopsTheSoundAndForgetsIt) {
     player.Close();
     EXPECT_FALSE(player.isOpen());
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_EQ(inner(player).playbackState(), QMediaPlayer::StoppedState);
-    EXPECT_TRUE(inner(player).source().isEmpty());
+    EXPECT_FALSE(player.output().isPlaying());
     // Play after Close has nothing to play.
     player.Play();
     EXPECT_FALSE(player.isPlaying());
+    EXPECT_FALSE(player.output().isPlaying());
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QString>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace sorvane::test {
 
@@ -10,6 +16,38 @@ inline QString dataFile(const QString& name) {
 }
 
 inline QString shippedSounds() { return QStringLiteral(SORVANE_SHIPPED_SOUNDS); }
+
+inline bool writeText(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// Writes interleaved samples in [-1, 1] as a 16-bit PCM WAV file.
+inline bool writeWav(const QString& path, int rate, int channels,
+                     const std::vector<float>& samples) {
+    QByteArray data;
+    data.reserve(qsizetype(samples.size() * 2));
+    for (const float v : samples) {
+        const auto s = qint16(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        data.append(char(s & 0xFF)).append(char((s >> 8) & 0xFF));
+    }
+    const auto le32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const auto le16 = [](quint16 v) {
+        QByteArray b(2, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const QByteArray wav = "RIFF" + le32(quint32(36 + data.size())) + "WAVEfmt " + le32(16) +
+                           le16(1) + le16(quint16(channels)) + le32(quint32(rate)) +
+                           le32(quint32(rate * channels * 2)) + le16(quint16(channels * 2)) +
+                           le16(16) + "data" + le32(quint32(data.size())) + data;
+    return writeText(path, wav);
+}
 
 // Makes `folder` the current directory for the life of the object.
 class CurrentDirectory {

@@ -2,13 +2,10 @@
 
 #include <QApplication>
 
-#include "sound/MediaBackend.h"
-
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     }
-    sorvane::selectMediaBackend();
     // A QApplication, not a QCoreApplication: one test sends input to a widget.
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

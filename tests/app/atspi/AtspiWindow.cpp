@@ -12,14 +12,12 @@
 #include "app/DesignFont.h"
 #include "app/OpenDialog.h"
 #include "app/TForm1.h"
-#include "sound/MediaBackend.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {
         std::cerr << "usage: atspi_window QUIZ_FILE DATA_FOLDER\n";
         return 2;
     }
-    sorvane::selectMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setFont(sorvane::designFont(13));

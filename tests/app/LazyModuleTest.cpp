@@ -1,0 +1,52 @@
+// Start-up loads only what a WAV needs: no FFmpeg library (the decoder module for other
+// containers is loaded on first need) and no GStreamer. Run in a process of its own,
+// so no earlier test can have loaded them.
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include "AppTestSupport.h"
+#include "sound/MediaPlayer.h"
+
+namespace sorvane::test {
+namespace {
+
+// The libraries of `wanted` found in this process's memory map.
+QStringList loadedLibraries(const QStringList& wanted) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("(no /proc/self/maps)")};
+    const QString text = QString::fromUtf8(maps.readAll());
+    QStringList found;
+    for (const QString& name : wanted) {
+        if (text.contains(name)) found << name;
+    }
+    return found;
+}
+
+const QStringList kHeavy = {QStringLiteral("/libavformat"), QStringLiteral("/libavcodec"),
+                            QStringLiteral("/libavutil"), QStringLiteral("/libswresample"),
+                            QStringLiteral("/libgst")};
+
+class LazyModuleSoundTest : public WindowTest {};
+
+TEST_F(LazyModuleSoundTest, StartUpAndWavSoundsLoadNoFfmpegOrGstreamer) {
+    ASSERT_TRUE(loadedLibraries({QStringLiteral("/libQt6Core")}).size() == 1)
+        << "the memory map cannot be read";
+    auto window = makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(loadedLibraries(kHeavy), QStringList{});
+
+    // A WAV question sound and a WAV feedback sound need none of them either.
+    choose(testData(QStringLiteral("quiz.txt")));
+    QTest::mouseClick(window->BtHiraku, Qt::LeftButton);
+    QTest::mouseClick(window->BtNext, Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(window->MediaPlayer1->isPlaying());
+    window->BitBtn1->click();
+    EXPECT_EQ(loadedLibraries(kHeavy), QStringList{});
+}
+
+}  // namespace
+}  // namespace sorvane::test
