@@ -55,10 +55,6 @@ private:
     std::int64_t at_ = 0;
 };
 
-std::unique_ptr<AudioDecoder> openPath(const QString& path) {
-    return openAudioDecoder(QFile::encodeName(path).toStdString());
-}
-
 }  // namespace
 
 QString findSoundFile(const QString& name, const QString& dataFolder) {

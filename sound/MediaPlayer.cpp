@@ -18,10 +18,6 @@ std::string openError(const std::string& fileName, const QString& reason) {
         .toStdString();
 }
 
-std::unique_ptr<AudioDecoder> openPath(const QString& path) {
-    return openAudioDecoder(QFile::encodeName(path).toStdString());
-}
-
 }  // namespace
 
 QString questionSoundPath(const QString& name) {

@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QAudioSink>
+#include <QFile>
 #include <QMediaDevices>
 
 #include <algorithm>
@@ -261,6 +262,10 @@ void SoundOutput::finish() {
     }
     stop();
     emit finished();
+}
+
+std::unique_ptr<AudioDecoder> openPath(const QString& path) {
+    return openAudioDecoder(QFile::encodeName(path).toStdString());
 }
 
 }  // namespace sorvane

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <cstdint>
@@ -78,5 +79,8 @@ private:
 
 // Says once per process, on standard error, that sounds cannot be heard.
 void reportNoAudioOutput();
+
+// Opens a decoder on a local path, given in the file system's own encoding.
+std::unique_ptr<AudioDecoder> openPath(const QString& path);
 
 }  // namespace sorvane
