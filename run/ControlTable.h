@@ -118,8 +118,6 @@ namespace detail {
 constexpr bool tablesFollowTheirEnums() {
     for (std::size_t i = 0; i < kControlTable.size(); ++i) {
         if (static_cast<std::size_t>(kControlTable[i].control) != i) return false;
-        if ((kControlTable[i].event == ControlEvent::None) != (kControlTable[i].handler == nullptr))
-            return false;
     }
     for (std::size_t i = 0; i < kMenuTable.size(); ++i) {
         if (static_cast<std::size_t>(kMenuTable[i].item) != i) return false;
@@ -127,7 +125,8 @@ constexpr bool tablesFollowTheirEnums() {
     return true;
 }
 }  // namespace detail
-static_assert(detail::tablesFollowTheirEnums(),
-              "each table lists its controls in enum order, a handler exactly where an event is");
+// That a handler stands exactly where an event does is checked by the run tests: with
+// the undefined-behaviour sanitizer, gcc cannot compare member pointers at compile time.
+static_assert(detail::tablesFollowTheirEnums(), "each table lists its entries in enum order");
 
 }  // namespace sorvane
