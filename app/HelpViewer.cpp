@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QUrl>
@@ -12,6 +11,7 @@
 #include <algorithm>
 
 #include "app/AppInfo.h"
+#include "app/WindowPlacement.h"
 #include "sound/WindowsFileLookup.h"
 
 namespace sorvane {
@@ -54,9 +54,8 @@ HelpViewer::HelpViewer(QWidget* owner, QString dataFolder)
 void HelpViewer::placeOverOwner() {
     // Wide enough for the contents page's longest line, so it never scrolls sideways,
     // but never wider or taller than the screen the owner is on.
-    QWidget* owner = parentWidget();
-    const QRect screen = (owner && owner->screen() ? owner->screen() : this->screen())
-                             ->availableGeometry();
+    const QWidget* owner = parentWidget();
+    const QRect screen = availableArea(owner, this);
     const int chrome = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     // Laid out at the narrowest width, the page is as wide as its widest line that
     // cannot wrap (a table, a file example).
@@ -64,13 +63,7 @@ void HelpViewer::placeOverOwner() {
     const int needed = int(document()->size().width()) + chrome;
     const QSize size(std::clamp(needed, kMinWidth, screen.width() * 9 / 10),
                      std::clamp(kHeight, kMinWidth / 2, screen.height() * 9 / 10));
-    // The client areas are centred: the window manager's frames do not shift them.
-    QRect placed(QPoint(), size);
-    placed.moveCenter(owner ? owner->geometry().center() : screen.center());
-    // Kept on the screen, even when the owner sits at its edge.
-    placed.moveLeft(std::clamp(placed.left(), screen.left(), screen.right() - size.width() + 1));
-    placed.moveTop(std::clamp(placed.top(), screen.top(), screen.bottom() - size.height() + 1));
-    setGeometry(placed);
+    setGeometry(centredOver(owner, size, screen));
 }
 
 void HelpViewer::showContents(const QString& helpFile) {

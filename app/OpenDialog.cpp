@@ -4,11 +4,12 @@
 #include <QCompleter>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QScreen>
 #include <QSettings>
 #include <QTreeView>
 
 #include <algorithm>
+
+#include "app/WindowPlacement.h"
 
 namespace sorvane {
 
@@ -67,15 +68,10 @@ void OpenDialog::placeOverParent() {
     // Placed afresh on every run from the main window's client area, which the window
     // manager's frame does not shift, so the dialog opens in the same place each time.
     const QWidget* parent = dialog_.parentWidget();
-    const QScreen* screen = parent ? parent->screen() : dialog_.screen();
-    const QRect available = screen->availableGeometry();
+    const QRect available = availableArea(parent, &dialog_);
     const QSize size(std::min(kSize.width(), available.width() * 9 / 10),
                      std::min(kSize.height(), available.height() * 9 / 10));
-    QRect placed(QPoint(), size);
-    placed.moveCenter(parent ? parent->window()->geometry().center() : available.center());
-    placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() - size.width() + 1));
-    placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() - size.height() + 1));
-    dialog_.setGeometry(placed);
+    dialog_.setGeometry(centredOver(parent, size, available));
 }
 
 void OpenDialog::prepare() {

@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
             answerMs.push_back(answer);
         }
         std::fflush(stdout);
+        // Silence between rounds, so the monitor recording shows each onset on its own.
         QTest::qWait(300);
     }
     std::printf("summary next_first_block_ms=%.2f answer_first_block_ms=%.2f samples=%d\n",
