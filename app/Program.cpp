@@ -13,6 +13,7 @@
 #include "app/MessageBox.h"
 #include "app/OpenDialog.h"
 #include "app/TForm1.h"
+#include "sound/SoundOutput.h"
 
 namespace sorvane {
 
@@ -39,7 +40,10 @@ int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>
     if (whenShown) {
         whenShown(*form);
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    form.reset();
+    releaseRetiredSinks();
+    return status;
 }
 
 }  // namespace sorvane

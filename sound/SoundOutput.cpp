@@ -2,6 +2,8 @@
 
 #include <QAudioDevice>
 #include <QAudioSink>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QMediaDevices>
 
@@ -50,9 +52,9 @@ void SoundOutput::retireSink() {
     }
     // The toolkit's PulseAudio sink runs posted events in its destructor; deleted here,
     // inside a handler or the window's own destruction, they would re-enter half-built
-    // or half-gone objects. It goes from the event loop instead. Not with the
-    // application object: by then the sound server connection is gone and the
-    // destructor crashes; one left at exit is left to the process's end.
+    // or half-gone objects. It goes from the event loop instead, or from
+    // releaseRetiredSinks() once the loop has ended. Not with the application object:
+    // by then the sound server connection is gone and the destructor crashes.
     sink_->disconnect(this);
     sink_->stop();
     sink_->deleteLater();
@@ -267,5 +269,7 @@ void SoundOutput::finish() {
 std::unique_ptr<AudioDecoder> openPath(const QString& path) {
     return openAudioDecoder(QFile::encodeName(path).toStdString());
 }
+
+void releaseRetiredSinks() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 }  // namespace sorvane

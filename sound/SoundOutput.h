@@ -83,4 +83,10 @@ void reportNoAudioOutput();
 // Opens a decoder on a local path, given in the file system's own encoding.
 std::unique_ptr<AudioDecoder> openPath(const QString& path);
 
+// Deletes the sinks retired since the event loop last ran. Call it once the window is
+// gone and the event loop has ended, while the application object still exists: a sink
+// left over then would be torn down with the sound server's connection at exit, which
+// can abort the process.
+void releaseRetiredSinks();
+
 }  // namespace sorvane

@@ -13,6 +13,7 @@
 #include "AppTestSupport.h"
 #include "app/DesignFont.h"
 #include "app/OpenDialog.h"
+#include "sound/SoundOutput.h"
 
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
@@ -39,5 +40,7 @@ int main(int argc, char* argv[]) {
     });
     watchdog.start(50);
 
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    sorvane::releaseRetiredSinks();
+    return status;
 }

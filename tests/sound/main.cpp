@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "sound/SoundOutput.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
@@ -9,5 +11,7 @@ int main(int argc, char** argv) {
     // A QApplication, not a QCoreApplication: one test sends input to a widget.
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    sorvane::releaseRetiredSinks();
+    return status;
 }

@@ -7,11 +7,13 @@
 #include <QApplication>
 
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "app/DesignFont.h"
 #include "app/OpenDialog.h"
 #include "app/TForm1.h"
+#include "sound/SoundOutput.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {
@@ -24,9 +26,12 @@ int main(int argc, char* argv[]) {
     sorvane::keepNoToolkitSettings();
 
     const QString quiz = QString::fromLocal8Bit(argv[1]);
-    sorvane::TForm1 window(
+    auto window = std::make_unique<sorvane::TForm1>(
         [](const QString& message) { std::cerr << "error: " << message.toStdString() << '\n'; },
         [quiz]() -> std::optional<QString> { return quiz; }, QString::fromLocal8Bit(argv[2]));
-    window.show();
-    return QApplication::exec();
+    window->show();
+    const int status = QApplication::exec();
+    window.reset();
+    sorvane::releaseRetiredSinks();
+    return status;
 }
