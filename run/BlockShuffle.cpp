@@ -50,13 +50,13 @@ private:
 
 }  // namespace
 
-std::vector<int> shuffledLineOrder(int lineCount, int questionTotal, int draws,
-                                   const std::function<int()>& draw) {
-    if (lineCount < 0 || questionTotal < 0 || draws < 0 ||
+std::vector<int> shuffledLineOrder(int lineCount, int questionTotal,
+                                   const std::function<int(int remaining)>& draw) {
+    if (lineCount < 0 || questionTotal < 0 ||
         (questionTotal > 0 && 3LL * questionTotal + 3 > lineCount)) {
         throw std::invalid_argument("shuffledLineOrder: blocks outside the lines");
     }
-    if (questionTotal == 0 || draws == 0) {
+    if (questionTotal == 0) {
         std::vector<int> order(static_cast<std::size_t>(lineCount));
         for (int i = 0; i < lineCount; ++i) {
             order[static_cast<std::size_t>(i)] = i;
@@ -65,7 +65,7 @@ std::vector<int> shuffledLineOrder(int lineCount, int questionTotal, int draws,
     }
 
     const std::size_t n = static_cast<std::size_t>(lineCount);
-    const std::size_t slots = n + 3 * static_cast<std::size_t>(draws);
+    const std::size_t slots = n + 3 * static_cast<std::size_t>(questionTotal);
     std::vector<int> origin(slots, -1);
     for (std::size_t i = 0; i < n; ++i) {
         origin[i] = static_cast<int>(i);
@@ -73,10 +73,10 @@ std::vector<int> shuffledLineOrder(int lineCount, int questionTotal, int draws,
     LiveSlots live(slots, n);
     std::size_t nextSlot = n;
 
-    for (int d = 0; d < draws; ++d) {
-        const int r = draw();
-        if (r < 0 || r >= questionTotal) {
-            throw std::out_of_range("shuffledLineOrder: draw outside 0..questionTotal-1");
+    for (int remaining = questionTotal; remaining > 0; --remaining) {
+        const int r = draw(remaining);
+        if (r < 0 || r >= remaining) {
+            throw std::out_of_range("shuffledLineOrder: draw outside the blocks not yet moved");
         }
         const int index = 3 * r + 3;
         // After each move the next line of the block stands at the same index.

@@ -325,9 +325,9 @@ void QuizRun::BtHintClick() {
 
 void QuizRun::Random1Click() {
     if (QuestionTotal > 0 && Lines.Count() >= 3LL * QuestionTotal + 3) {
-        const std::int32_t total = QuestionTotal;
-        const std::vector<int> order = shuffledLineOrder(
-            Lines.Count(), total, total, [this, total] { return random_.next() % total; });
+        const std::vector<int> order =
+            shuffledLineOrder(Lines.Count(), QuestionTotal,
+                              [this](int remaining) { return random_.next() % remaining; });
         Lines.Rearrange(order);
     }
     QuestionNumber = 0;

@@ -1,9 +1,11 @@
 // Shuffling the question blocks: the fast order against moving lines one by one.
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,7 +21,8 @@ namespace {
 using fakes::numberedQuiz;
 
 // The shuffle as moves inside the store: for each draw r, three times take the line at
-// 3r + 3, append a copy at the end and delete it there.
+// 3r + 3, append a copy at the end and delete it there. The i-th draw of N is below N - i:
+// it picks among the blocks not yet moved, which stand at the front.
 std::vector<std::string> literalShuffle(const std::vector<std::string>& lines,
                                         const std::vector<int>& draws) {
     LineStore store;
@@ -45,8 +48,11 @@ std::vector<std::string> fastShuffle(const std::vector<std::string>& lines, int 
                                      const std::vector<int>& draws) {
     std::size_t next = 0;
     const std::vector<int> order =
-        shuffledLineOrder(static_cast<int>(lines.size()), questionTotal,
-                          static_cast<int>(draws.size()), [&] { return draws.at(next++); });
+        shuffledLineOrder(static_cast<int>(lines.size()), questionTotal, [&](int remaining) {
+            // The i-th draw is among the blocks not yet moved.
+            EXPECT_EQ(remaining, questionTotal - static_cast<int>(next));
+            return draws.at(next++);
+        });
     EXPECT_EQ(next, draws.size());
     std::vector<std::string> result;
     for (const int i : order) {
@@ -66,10 +72,11 @@ std::vector<std::int32_t> sourceNumbers(std::uint32_t seed, int count) {
     return numbers;
 }
 
+// The draws RANDOM makes of these numbers: the i-th modulo the blocks not yet moved.
 std::vector<int> drawsFrom(const std::vector<std::int32_t>& numbers, int questionTotal) {
     std::vector<int> draws;
-    for (const std::int32_t number : numbers) {
-        draws.push_back(number % questionTotal);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        draws.push_back(numbers[i] % (questionTotal - static_cast<int>(i)));
     }
     return draws;
 }
@@ -139,24 +146,29 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShuffleShape,
                          });
 
 TEST(ShuffledLineOrder, HandlesHandPickedDraws) {
-    // Two questions, one trailing line: moving block 1 puts it behind the extra line.
+    // Two questions, one trailing line: the first move puts a block behind the extra line,
+    // the second the other one, so the extra line ends up right after the header.
     const std::vector<std::string> lines = numberedQuiz(2, 1);
-    const std::vector<std::vector<int>> cases = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    const std::vector<std::vector<int>> cases = {{0, 0}, {1, 0}};
     for (const auto& draws : cases) {
         SCOPED_TRACE(::testing::PrintToString(draws));
         EXPECT_EQ(fastShuffle(lines, 2, draws), literalShuffle(lines, draws));
     }
-    const std::vector<std::string> once = fastShuffle(lines, 2, {0});
-    EXPECT_EQ(once, (std::vector<std::string>{"Title", "Intro./intro hint", "14", "q2.wav",
-                                              "Question 2./hint 2", "right 2/wrong 2", "extra 1",
-                                              "q1.wav", "Question 1./hint 1", "right 1/wrong 1"}));
+    EXPECT_EQ(fastShuffle(lines, 2, {1, 0}),
+              (std::vector<std::string>{"Title", "Intro./intro hint", "14", "extra 1", "q2.wav",
+                                        "Question 2./hint 2", "right 2/wrong 2", "q1.wav",
+                                        "Question 1./hint 1", "right 1/wrong 1"}));
 }
 
-TEST(ShuffledLineOrder, RefusesDrawsOutsideTheQuestions) {
-    const auto draw = [] { return 2; };
-    EXPECT_THROW(shuffledLineOrder(9, 2, 1, draw), std::out_of_range);
-    EXPECT_THROW(shuffledLineOrder(9, 2, 1, [] { return -1; }), std::out_of_range);
-    EXPECT_THROW(shuffledLineOrder(8, 2, 1, draw), std::invalid_argument);
+TEST(ShuffledLineOrder, RefusesDrawsOutsideTheBlocksNotYetMoved) {
+    const std::vector<std::vector<int>> refused = {{2, 0}, {-1, 0}, {0, 1}, {1, -1}};
+    for (const auto& draws : refused) {
+        SCOPED_TRACE(::testing::PrintToString(draws));
+        std::size_t next = 0;
+        EXPECT_THROW(shuffledLineOrder(9, 2, [&](int) { return draws.at(next++); }),
+                     std::out_of_range);
+    }
+    EXPECT_THROW(shuffledLineOrder(8, 2, [](int) { return 0; }), std::invalid_argument);
 }
 
 TEST_F(RunTest, RandomOnWholeBlocksKeepsEveryBlockTogether) {
@@ -186,13 +198,61 @@ TEST_F(RunTest, RandomOnWholeBlocksKeepsEveryBlockTogether) {
     EXPECT_EQ(window.text(Control::Label1), "Intro.\r\n");
 }
 
+// The question numbers in the order RANDOM left them, read from the sound lines.
+std::vector<int> questionOrder(const QuizRun& run) {
+    std::vector<int> order;
+    for (int k = 1; k <= run.QuestionTotal; ++k) {
+        const std::string_view sound = run.Lines.Get(3 * k);
+        order.push_back(std::stoi(std::string(sound.substr(1, sound.size() - 5))));
+    }
+    return order;
+}
+
+// The statistical checks below use the program's own generator from the window's fixed
+// seed, so they give the same result on every run; their bounds are ones a uniform shuffle
+// crosses with probability below one in a million.
+constexpr int kShuffles = 20'000;
+
+TEST_F(RunTest, RandomPutsEveryQuestionFirstEquallyOften) {
+    const int questions = 6;
+    open(numberedQuiz(questions));
+    std::vector<int> first(questions + 1, 0);
+    for (int i = 0; i < kShuffles; ++i) {
+        ASSERT_TRUE(learner.choose(MenuItem::Random1));
+        ++first.at(static_cast<std::size_t>(questionOrder(run).front()));
+    }
+    const double expected = double(kShuffles) / questions;
+    double chiSquare = 0;
+    for (int k = 1; k <= questions; ++k) {
+        const double off = first[static_cast<std::size_t>(k)] - expected;
+        chiSquare += off * off / expected;
+    }
+    // Chi-square with 5 degrees of freedom exceeds 35.9 with probability 0.99e-6.
+    EXPECT_LT(chiSquare, 35.9) << ::testing::PrintToString(first);
+}
+
+TEST_F(RunTest, RandomLeavesTheFirstFiveInFileOrderOnlyByChance) {
+    const int questions = 12;
+    open(numberedQuiz(questions));
+    int inFileOrder = 0;
+    for (int i = 0; i < kShuffles; ++i) {
+        ASSERT_TRUE(learner.choose(MenuItem::Random1));
+        const std::vector<int> order = questionOrder(run);
+        inFileOrder += std::is_sorted(order.begin(), order.begin() + 5) ? 1 : 0;
+    }
+    // Five questions in file order: 1 in 5! = 120, about 167 of 20,000. A uniform shuffle
+    // gives fewer than 108 or more than 233 with probability below 1e-6 (binomial tails).
+    EXPECT_GE(inFileOrder, 108);
+    EXPECT_LE(inFileOrder, 233);
+}
+
 TEST_F(RunTest, RandomWithTrailingLinesBreaksTheBlockPattern) {
     const std::vector<std::string> quiz = numberedQuiz(4, 1);
     open(quiz);
     random.queue({2, 0, 3, 1});
     learner.choose(MenuItem::Random1);
     const std::vector<std::string> shuffled = lines();
-    EXPECT_EQ(shuffled, literalShuffle(quiz, {2, 0, 3, 1}));
+    EXPECT_EQ(shuffled, literalShuffle(quiz, drawsFrom({2, 0, 3, 1}, 4)));
     // Some question slot no longer starts with a sound file: blocks went behind the
     // extra line.
     bool broken = false;
