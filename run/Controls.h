@@ -8,6 +8,9 @@
 
 namespace sorvane {
 
+// The items of the pop-up menu: run/ControlTable.h.
+enum class MenuItem;
+
 // The named controls the run addresses. Form1 is the window itself (its caption). What
 // each one is, its design caption and its handler: run/ControlTable.h.
 enum class Control {
@@ -53,6 +56,8 @@ public:
 
     // The check mark of the menu item MODE1.
     virtual void setModeChecked(bool checked) = 0;
+    // Whether a menu item can be chosen (and its key pressed).
+    virtual void setMenuEnabled(MenuItem item, bool enabled) = 0;
     // Whether a right click opens PopupMenu1.
     virtual void setPopupEnabled(bool enabled) = 0;
 

@@ -13,6 +13,7 @@
 #include "quiz/QuizRules.h"
 #include "quiz/SlashSplit.h"
 #include "run/BlockShuffle.h"
+#include "run/ControlTable.h"
 #include "run/Controls.h"
 #include "run/Random.h"
 #include "run/Sound.h"
@@ -29,6 +30,12 @@ std::string counterCaption(std::string_view prefix, std::int32_t number) {
     caption += std::to_string(number);
     caption += " 問";
     return caption;
+}
+
+// The line a second round's introduction starts with.
+std::string secondRoundNote(std::int32_t questions) {
+    const std::string n = std::to_string(questions);
+    return "間違えた問題をもう一度: " + n + " 問 / Missed questions again: " + n;
 }
 
 // Puts the process back in the folder it was in unless told the change is wanted.
@@ -61,6 +68,7 @@ void QuizRun::FormCreate(std::time_t now) {
     // The memo starts with whatever the window's design put there.
     memo_.setText(controls_.text(Control::Label1));
     random_.seed(static_cast<std::uint32_t>(now));
+    offerRetry({});
 }
 
 void QuizRun::FormClose() {
@@ -94,6 +102,11 @@ void QuizRun::setVerdict(bool correct) {
 
 void QuizRun::playFeedback(bool correct) {
     feedback_.play(std::string(correct ? kCorrectSound : kWrongSound));
+}
+
+void QuizRun::offerRetry(std::vector<int> blocks) {
+    MissedAtEnd = std::move(blocks);
+    controls_.setMenuEnabled(MenuItem::RetryMissed1, !MissedAtEnd.empty());
 }
 
 void QuizRun::playQuestionSound() {
@@ -134,6 +147,9 @@ void QuizRun::BtHirakuClick() {
     }
     restorer.keep();
     Lines.swap(loaded);
+    Missed.loaded(Lines.Count());
+    SecondRound = false;
+    offerRetry({});
 
     controls_.setFontColor(Control::Label1, Color::clBlack);
     controls_.setEnabled(Control::BtNext, true);
@@ -166,6 +182,9 @@ void QuizRun::ShowQuestion() {
         return;
     }
     memo_.setText({});
+    if (SecondRound && Position == -1) {
+        memo_.addLine(secondRoundNote(QuestionTotal));
+    }
     Piece.clear();
     Hint = splitSlashes(Lines.Get(Position + 2), [this](std::string_view piece) {
         Piece.assign(piece);
@@ -234,6 +253,8 @@ void QuizRun::BtNextClick() {
     if (Lines.Count() > std::int64_t{Position} + 6) {
         Position += 3;
         QuestionNumber += 1;
+        offerRetry({});
+        Missed.shown(Position);
         ShowQuestion();
         controls_.setEnabled(Control::BitBtn4, true);
         controls_.setEnabled(Control::BtHint, true);
@@ -264,6 +285,8 @@ void QuizRun::BtNextClick() {
     controls_.setVisible(Control::BitBtn1, false);
     controls_.setVisible(Control::BitBtn2, false);
     controls_.setVisible(Control::Edit1, false);
+    offerRetry(Missed.missed());
+    Missed.startRun();
 }
 
 void QuizRun::BitBtn1Click() { answerByButton(Control::BitBtn1); }
@@ -281,6 +304,7 @@ void QuizRun::answerByButton(Control button) {
     }
     if (correct) {
         CorrectCount += 1;
+        Missed.answeredCorrectly(Position);
         showCounter(Control::LSei, CorrectCount);
     }
     // One answer per question.
@@ -303,6 +327,7 @@ void QuizRun::Edit1Change() {
         return;
     }
     CorrectCount += 1;
+    Missed.answeredCorrectly(Position);
     showCounter(Control::LSei, CorrectCount);
     controls_.setFocus(Control::BtNext);
     controls_.setVisible(Control::Edit1, false);
@@ -329,7 +354,10 @@ void QuizRun::Random1Click() {
             shuffledLineOrder(Lines.Count(), QuestionTotal,
                               [this](int remaining) { return random_.next() % remaining; });
         Lines.Rearrange(order);
+        Missed.rearranged(order);
     }
+    Missed.startRun();
+    offerRetry({});
     QuestionNumber = 0;
     CorrectCount = 0;
     Position = -1;
@@ -363,6 +391,24 @@ void QuizRun::SpeedButton2Click() {
     controls_.setText(Control::Edit2, std::string());
     controls_.setVisible(Control::Edit2, false);
     controls_.setVisible(Control::SpeedButton2, false);
+}
+
+void QuizRun::RetryMissed1Click() {
+    // Only at the end of a run with misses; the menu item is disabled at any other time.
+    if (MissedAtEnd.empty()) {
+        return;
+    }
+    LineStore round = Missed.secondRound(Lines, MissedAtEnd);
+    Lines.swap(round);
+    SecondRound = true;
+    QuestionTotal = questionTotal(Lines.Count());
+    showCounter(Control::Lmonsu, QuestionTotal);
+    CorrectCount = 0;
+    QuestionNumber = 0;
+    Position = -1;
+    offerRetry({});
+    controls_.setFocus(Control::BtNext);
+    ShowQuestion();
 }
 
 }  // namespace sorvane

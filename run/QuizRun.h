@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "quiz/LineStore.h"
 #include "run/Memo.h"
+#include "run/MissedQuestions.h"
 
 namespace sorvane {
 
@@ -48,6 +50,7 @@ public:
     void MODE1Click();         // MODE
     void number1Click();       // number box shown or hidden
     void SpeedButton2Click();  // jump to the number in Edit2
+    void RetryMissed1Click();  // RETRY MISSED: a second round of the questions missed
 
     // Run fields, public like a form's fields so tests and the window can read them.
     LineStore Lines;
@@ -64,6 +67,13 @@ public:
     std::string Piece;
     bool ModeFlag = false;  // auto-advance: NEXT follows every answer
 
+    // Second rounds. Missed: what NEXT showed in this run and what was answered correctly.
+    // MissedAtEnd: the questions missed in a run that has just ended, which RETRY MISSED
+    // offers until the next run starts. SecondRound: Lines hold such a round's questions.
+    MissedQuestions Missed;
+    std::vector<int> MissedAtEnd;
+    bool SecondRound = false;
+
     const Memo& memo() const { return memo_; }
 
 private:
@@ -76,6 +86,8 @@ private:
     bool hasLine(std::int64_t index) const;
     // Hands SoundFileName to the question player: file name, open, play.
     void playQuestionSound();
+    // Sets MissedAtEnd and enables RETRY MISSED exactly while it holds a question.
+    void offerRetry(std::vector<int> blocks);
 
     Controls& controls_;
     QuestionPlayer& player_;

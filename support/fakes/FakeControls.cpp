@@ -13,6 +13,7 @@ FakeControls::FakeControls() {
         s.visible = entry.visible;
         s.enabled = entry.enabled;
     }
+    menuEnabled_.fill(true);
 }
 
 FakeControls::State& FakeControls::at(Control control) {

@@ -13,7 +13,8 @@ namespace sorvane::fakes {
 
 // The window as plain state, starting from the control table as the window stands once
 // shown: design captions and colours, NEXT, LISTEN, SHOW ANS and SHOW HINT disabled, the
-// typing box, the number box and "num" hidden, the focus on OPEN. Setting a text runs no
+// typing box, the number box and "num" hidden, the focus on OPEN, every menu item enabled
+// (until the run says otherwise). Setting a text runs no
 // handler, as on the window; what a learner does reaches the run through a Learner.
 class FakeControls : public Controls {
 public:
@@ -45,6 +46,9 @@ public:
     // Refused for a hidden or disabled control, as on the window.
     void setFocus(Control c) override;
     void setModeChecked(bool checked) override { modeChecked_ = checked; }
+    void setMenuEnabled(MenuItem item, bool enabled) override {
+        menuEnabled_.at(static_cast<std::size_t>(item)) = enabled;
+    }
     void setPopupEnabled(bool enabled) override { popupEnabled_ = enabled; }
     std::optional<std::string> runOpenDialog() override;
 
@@ -55,6 +59,9 @@ public:
     int textWrites(Control control) const { return state(control).writes; }
     Control focus() const { return focus_; }
     bool modeChecked() const { return modeChecked_; }
+    bool menuEnabled(MenuItem item) const {
+        return menuEnabled_.at(static_cast<std::size_t>(item));
+    }
     bool popupEnabled() const { return popupEnabled_; }
 
     // The open dialog's answers, in order: a path, or nothing for Cancel. With no answer
@@ -68,6 +75,7 @@ private:
     std::array<State, kControlCount> states_;
     Control focus_ = Control::BtHiraku;
     bool modeChecked_ = false;
+    std::array<bool, kMenuTable.size()> menuEnabled_{};
     bool popupEnabled_ = false;
     std::deque<std::optional<std::string>> dialogAnswers_;
     int dialogRuns_ = 0;

@@ -17,7 +17,8 @@ bool Learner::press(Control control) {
 
 bool Learner::choose(MenuItem item) {
     const MenuEntry& entry = menuEntry(item);
-    if (run_.isClosed() || !window_.popupEnabled() || entry.handler == nullptr) {
+    if (run_.isClosed() || !window_.popupEnabled() || !window_.menuEnabled(item) ||
+        entry.handler == nullptr) {
         return false;
     }
     (run_.*entry.handler)();

@@ -14,7 +14,8 @@ class FakeControls;
 
 // What a learner can do to the fake window, delivered as the window's wiring delivers
 // it: a press reaches the control's handler (from the control table) only while the
-// control is visible and enabled, a menu item only while the pop-up menu opens, and
+// control is visible and enabled, a menu item only while the pop-up menu opens and the
+// item is enabled, and
 // nothing reaches the run once it is closed. Each returns whether a handler ran.
 // Handler errors propagate.
 class Learner {

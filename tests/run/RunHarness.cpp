@@ -15,6 +15,9 @@ std::string RunTest::snapshot() const {
     }
     out << "focus=" << controlName(window.focus()) << " mode=" << window.modeChecked()
         << " popup=" << window.popupEnabled() << "\n";
+    for (const MenuEntry& entry : kMenuTable) {
+        out << entry.name << " enabled=" << window.menuEnabled(entry.item) << "\n";
+    }
     out << "Position=" << run.Position << " ChoiceSwap=" << run.ChoiceSwap
         << " QuestionTotal=" << run.QuestionTotal << " CorrectCount=" << run.CorrectCount
         << " QuestionNumber=" << run.QuestionNumber << "\n";
