@@ -83,7 +83,7 @@ const AccessibleText kTexts[] = {
      "番号を入れて Enter でその問題へ / Type a number, then Enter goes there", QAccessible::NoRole,
      "SpeedButton2"},
     {"PopupMenu1", Naming::Fixed, "メニュー / Menu",
-     "項目 / Items: RANDOM, HELP, MODE, web site, number"},
+     "項目 / Items: RANDOM, HELP, MODE, web site, number, RETRY MISSED"},
 };
 
 const AccessibleText* textOf(const QWidget* widget) {

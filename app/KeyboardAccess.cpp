@@ -30,6 +30,7 @@ const KeyBinding kKeys[] = {
     {"Random1", QKeySequence::UnknownKey, "Ctrl+R"},
     {"MODE1", QKeySequence::UnknownKey, "Ctrl+M"},
     {"number1", QKeySequence::UnknownKey, "Ctrl+G"},
+    {"RetryMissed1", QKeySequence::UnknownKey, "Ctrl+Shift+R"},
     {"SpeedButton2", QKeySequence::UnknownKey, "Return; Enter", "Edit2"},
     {"Label3", QKeySequence::HelpContents, nullptr},
     {"PopupMenu1", QKeySequence::UnknownKey, "Shift+F10; Menu"},

@@ -258,6 +258,8 @@ void TForm1::setFocus(Control control) {
 
 void TForm1::setModeChecked(bool checked) { MODE1->setChecked(checked); }
 
+void TForm1::setMenuEnabled(MenuItem item, bool enabled) { menuAction(item)->setEnabled(enabled); }
+
 void TForm1::setPopupEnabled(bool enabled) { popupEnabled_ = enabled; }
 
 std::optional<std::string> TForm1::runOpenDialog() {

@@ -67,6 +67,7 @@ public:
     void setFontSize(Control control, int points) override;
     void setFocus(Control control) override;
     void setModeChecked(bool checked) override;
+    void setMenuEnabled(MenuItem item, bool enabled) override;
     void setPopupEnabled(bool enabled) override;
     std::optional<std::string> runOpenDialog() override;
 
@@ -116,6 +117,7 @@ public:
     QLineEdit* Edit2 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
     QAction* number1 = nullptr;
+    QAction* RetryMissed1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -374,6 +374,7 @@ void TForm1::buildPopupMenu() {
     MODE1 = menuAction(MenuItem::MODE1);
     website1 = menuAction(MenuItem::website1);
     number1 = menuAction(MenuItem::number1);
+    RetryMissed1 = menuAction(MenuItem::RetryMissed1);
 }
 
 void TForm1::buildTabOrder() {

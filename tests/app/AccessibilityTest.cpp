@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -259,6 +260,15 @@ TEST_F(AccessibilitySoundTest, StatesAndNamesFollowTheRun) {
           {"BtHint", true, true},
           {"BitBtn4", true, true}},
          {{"Label1", "問題 / Question: 終了 正解率 0 ％"}, {"LSei", "正解 0 問"}}},
+        // Every question was missed: the second round tells how many come back.
+        {"second round",
+         [](TForm1& w) { w.RetryMissed1->trigger(); },
+         {{"BtNext", true, true}},
+         {{"Label1",
+           "問題 / Question: 間違えた問題をもう一度: 3 問 / Missed questions again: 3 Listen and "
+           "choose."},
+          {"Lmonsu", "全 3 問"},
+          {"LCount", "第 0 問"}}},
     };
     auto window = makeWindow();
     window->show();

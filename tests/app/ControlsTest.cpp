@@ -130,6 +130,11 @@ TEST_F(ControlsTest, ModeCheckAndPopupSwitch) {
     EXPECT_FALSE(window->MODE1->isChecked());
     window->setPopupEnabled(true);
     EXPECT_TRUE(window->popupEnabled());
+    window->setMenuEnabled(MenuItem::RetryMissed1, true);
+    EXPECT_TRUE(window->RetryMissed1->isEnabled());
+    window->setMenuEnabled(MenuItem::RetryMissed1, false);
+    EXPECT_FALSE(window->RetryMissed1->isEnabled());
+    EXPECT_TRUE(window->Random1->isEnabled());
 }
 
 }  // namespace

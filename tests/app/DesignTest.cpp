@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <string_view>
+
 #include "AppTestSupport.h"
 #include "app/AppInfo.h"
 #include "app/CaptionPanel.h"
@@ -417,11 +419,10 @@ TEST_F(DesignTest, PopupMenuItemsInOrder) {
         const char* name;
         const char* caption;
     };
-    const Item items[] = {{"Random1", "RANDOM"},
-                          {"HELP1", "HELP"},
-                          {"MODE1", "MODE"},
-                          {"website1", "web site"},
-                          {"number1", "number"}};
+    const Item items[] = {
+        {"Random1", "RANDOM"},    {"HELP1", "HELP"},     {"MODE1", "MODE"},
+        {"website1", "web site"}, {"number1", "number"}, {"RetryMissed1", "RETRY MISSED"},
+    };
     ASSERT_EQ(window->PopupMenu1->objectName(), QStringLiteral("PopupMenu1"));
     const QList<QAction*> actions = window->PopupMenu1->actions();
     ASSERT_EQ(actions.size(), qsizetype(std::size(items)));
@@ -431,6 +432,9 @@ TEST_F(DesignTest, PopupMenuItemsInOrder) {
         EXPECT_EQ(actions[qsizetype(i)]->text().toStdString(), items[i].caption);
         EXPECT_EQ(actions[qsizetype(i)]->isCheckable(), i == 2);
         EXPECT_FALSE(actions[qsizetype(i)]->isChecked());
+        // RETRY MISSED waits for the end of a run that missed questions.
+        EXPECT_EQ(actions[qsizetype(i)]->isEnabled(),
+                  std::string_view(items[i].name) != "RetryMissed1");
     }
 }
 

@@ -72,6 +72,7 @@ const KeyRow kKeys[] = {
     {"Random1", Qt::Key_R, Qt::ControlModifier},
     {"MODE1", Qt::Key_M, Qt::ControlModifier},
     {"number1", Qt::Key_G, Qt::ControlModifier},
+    {"RetryMissed1", Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier},
     {"Label3", Qt::Key_F1, Qt::NoModifier},
     {"PopupMenu1", Qt::Key_F10, Qt::ShiftModifier},
     {"PopupMenu1", Qt::Key_Menu, Qt::NoModifier},
@@ -110,9 +111,12 @@ void setState(TForm1& window, const QString& control, State state) {
     QObject* target = window.findChild<QObject*>(control);
     if (control == QLatin1String("PopupMenu1") || qobject_cast<QAction*>(target)) {
         // A menu item can be clicked while the menu can open, which it can after OPEN.
+        // (RETRY MISSED is disabled on its own too; its own test follows the run.)
         window.setPopupEnabled(state != State::Disabled);
-        if (auto* action = qobject_cast<QAction*>(target))
+        if (auto* action = qobject_cast<QAction*>(target)) {
             action->setVisible(state != State::Hidden);
+            action->setEnabled(true);
+        }
         return;
     }
     auto* widget = qobject_cast<QWidget*>(target);
@@ -215,7 +219,8 @@ TEST_F(KeyboardTest, TheMenuShowsTheKeysOfItsItems) {
                         {window->HELP1, QKeySequence(Qt::Key_F1)},
                         {window->MODE1, QKeySequence(Qt::CTRL | Qt::Key_M)},
                         {window->website1, QKeySequence()},
-                        {window->number1, QKeySequence(Qt::CTRL | Qt::Key_G)}};
+                        {window->number1, QKeySequence(Qt::CTRL | Qt::Key_G)},
+                        {window->RetryMissed1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.item->objectName().toStdString());
         EXPECT_EQ(row.item->shortcut(), row.keys);
@@ -364,6 +369,43 @@ TEST_F(KeyboardSoundTest, KeysPressedDuringAFeedbackSoundWaitForItLikeClicks) {
     // NEXT ran after the answer: the second question is up and the answer counted.
     EXPECT_EQ(window->run().QuestionNumber, 2);
     EXPECT_EQ(window->run().CorrectCount, 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// RETRY MISSED can be chosen only at the end of a run that missed questions, and its key
+// does nothing at any other time.
+TEST_F(KeyboardSoundTest, RetryMissedAndItsKeyFollowTheEndOfARunWithMisses) {
+    auto window = makeWindow();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QSignalSpy retried(window->RetryMissed1, &QAction::triggered);
+    const auto pressRetryKey = [&] {
+        QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    choose(testData(QStringLiteral("quiz.txt")));
+    QTest::mouseClick(window->BtHiraku, Qt::LeftButton);
+    ASSERT_TRUE(window->popupEnabled());
+
+    // NEXT past all three questions without answering: every one is missed.
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_FALSE(window->RetryMissed1->isEnabled());
+        pressRetryKey();
+        EXPECT_EQ(retried.count(), 0);
+        QTest::keyClick(window.get(), Qt::Key_Return, Qt::ControlModifier);
+    }
+    ASSERT_TRUE(window->text(Control::Label1).starts_with("終了  正解率 0 ％"));
+    EXPECT_TRUE(window->RetryMissed1->isEnabled());
+
+    pressRetryKey();
+    EXPECT_EQ(retried.count(), 1);
+    EXPECT_EQ(window->text(Control::Label1),
+              "間違えた問題をもう一度: 3 問 / Missed questions again: 3\r\nListen and choose.\r\n");
+    EXPECT_EQ(window->Lmonsu->text(), QString::fromUtf8("  全 3 問"));
+    EXPECT_FALSE(window->RetryMissed1->isEnabled());
+    pressRetryKey();
+    EXPECT_EQ(retried.count(), 1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
