@@ -10,10 +10,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "quiz/LineStore.h"
 #include "quiz/PlatformError.h"
+#include "quiz/QuizRules.h"
+#include "run/ControlTable.h"
 #include "run/QuizRun.h"
 #include "run/Random.h"
 #include "support/fakes/FakeControls.h"
@@ -59,6 +64,7 @@ std::string counter(std::string_view prefix, int number, std::string_view suffix
 struct Checker {
     const sorvane::QuizRun& run;
     const FakeControls& window;
+    const sorvane::LineStore& file;  // the quiz file's lines, as OPEN loads them
     bool opened = false;
     bool ended = false;  // a run ended and no question has been shown since
     int lcountWrites = 0;
@@ -85,6 +91,7 @@ struct Checker {
 
         check(window.text(Control::Lmonsu) == counter("  全 ", run.QuestionTotal, " 問"),
               "Lmonsu shows QuestionTotal");
+        checkLinesAgainstTheFile(count);
 
         const int writes = window.textWrites(Control::LCount);
         const bool showed = writes != lcountWrites;
@@ -101,6 +108,45 @@ struct Checker {
                   "LCount shows QuestionNumber");
             check(window.text(Control::LSei) == counter("正解 ", run.CorrectCount, " 問"),
                   "LSei shows CorrectCount");
+        }
+
+        // RETRY MISSED is offered exactly at the end of a run with misses.
+        const bool offered = window.menuEnabled(sorvane::MenuItem::RetryMissed1);
+        check(offered == !run.MissedAtEnd.empty(), "RETRY MISSED enabled while misses wait");
+        if (offered) {
+            check(ended && run.Position == -1 && run.QuestionNumber == 0 && run.CorrectCount == 0 &&
+                      memo.starts_with("終了  正解率 "),
+                  "RETRY MISSED offered only at the end of a run");
+            const std::set<int> distinct(run.MissedAtEnd.begin(), run.MissedAtEnd.end());
+            check(distinct.size() == run.MissedAtEnd.size(), "each missed question once");
+        }
+    }
+
+    // Every line stands where the run's book says it came from in the file; a second
+    // round's lines are the header and whole blocks of the file, each at most once.
+    void checkLinesAgainstTheFile(int count) {
+        const std::int64_t blocksEnd = 3LL * sorvane::questionTotal(file.Count()) + 3;
+        for (int i = 0; i < count; ++i) {
+            const std::int32_t from = run.Missed.fileLine(i);
+            check(from >= 0 && from < file.Count() && run.Lines.Get(i) == file.Get(from),
+                  "each line is the file line it is said to come from");
+        }
+        if (!run.SecondRound) {
+            return;
+        }
+        check(count == 3 * run.QuestionTotal + 3, "a second round holds whole blocks only");
+        for (int i = 0; i < 3; ++i) {
+            check(run.Missed.fileLine(i) == i, "a second round keeps the file's header");
+        }
+        std::set<std::int32_t> blocks;
+        for (int k = 1; k <= run.QuestionTotal; ++k) {
+            const std::int32_t first = run.Missed.fileLine(3 * k);
+            check(first >= 3 && first % 3 == 0 && first + 2 < blocksEnd,
+                  "a second round's question starts a block of the file");
+            check(run.Missed.fileLine(3 * k + 1) == first + 1 &&
+                      run.Missed.fileLine(3 * k + 2) == first + 2,
+                  "a second round's question is a whole block, in order");
+            check(blocks.insert(first).second, "a block comes back at most once");
         }
     }
 };
@@ -129,12 +175,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A fixed clock, so that an input replays the same run.
     run.FormCreate(1);
 
-    Checker checker{run, window};
+    // The quiz as OPEN would load it, for the checks of where lines came from.
+    sorvane::LineStore file;
+    try {
+        file.Load(quizPath);
+    } catch (const sorvane::PlatformError&) {
+        // Then OPEN refuses it too, and no line is ever checked against it.
+    }
+    Checker checker{run, window, file};
     checker.afterStep();
     while (!in.empty()) {
         const uint8_t action = in.next();
         try {
-            switch (action % 16) {
+            switch (action % 17) {
                 case 0:
                 case 1: {  // OPEN: the quiz, a missing file, or cancel
                     const uint8_t which = in.next() % 3;
@@ -194,8 +247,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     }
                     learner.press(Control::SpeedButton2);
                     break;
-                default:  // a sound that cannot be opened beside the quiz
+                case 15:  // a sound that cannot be opened beside the quiz
                     player.failToOpen(run.SoundFileName, "gone");
+                    break;
+                default:
+                    learner.choose(sorvane::MenuItem::RetryMissed1);
                     break;
             }
         } catch (const sorvane::PlatformError&) {
