@@ -6,7 +6,6 @@
 
 #include "check/QuizCheck.h"
 #include "check/ReportOutput.h"
-#include "check/SoundFacts.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ int main(int argc, char** argv) {
 
     std::vector<sorvane::check::QuizReport> reports;
     for (const std::string& file : files) {
-        reports.push_back(sorvane::check::checkQuizFile(file, sorvane::check::decodeSoundFacts));
+        reports.push_back(sorvane::check::checkQuizFile(file));
     }
     if (json) {
         sorvane::check::writeJson(std::cout, reports);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,15 @@ enum class QuizEncoding { Utf8, ShiftJis };
 QuizEncoding detectQuizEncoding(std::string_view text);
 
 bool isValidUtf8(std::string_view text);
+
+// The well-formed UTF-8 character at the start of `text` (RFC 3629: no overlongs, no
+// surrogates, nothing past U+10FFFF): its code point and byte count. Length 0 when the
+// first byte starts no such character (or `text` is empty).
+struct Utf8Char {
+    char32_t code = 0;
+    std::size_t length = 0;
+};
+Utf8Char firstUtf8Char(std::string_view text);
 
 // Code page 932 to UTF-8. A lead byte (0x81-0x9F, 0xE0-0xFC) and the byte after it are
 // one character whatever that byte is; a pair that encodes nothing, a lone lead byte at

@@ -44,7 +44,4 @@ NameLookup lookUpWindowsName(std::string_view name, const std::filesystem::path&
 // True for "C:\...", "C:/...", "C:name" and "\\server\share" forms.
 bool isWindowsAbsolute(std::string_view name);
 
-// Both names equal once case is ignored, under the rule above.
-bool equalIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace sorvane
