@@ -334,6 +334,13 @@ private:
             return;
         }
         report_.summary.soundSeconds += facts.seconds;
+        if (facts.declaredFrames > facts.frames) {
+            add(line, Severity::Warning, "sound-truncated",
+                "sound file " + inQuotes(name) + " is cut short: its header declares " +
+                    duration(facts.declaredSeconds) + " (" + std::to_string(facts.declaredFrames) +
+                    " frames), but its data ends after " + duration(facts.seconds) + " (" +
+                    std::to_string(facts.frames) + " frames); only that much is played");
+        }
         if (facts.peak <= 0 || 20 * std::log10(facts.peak) < kSilentBelowDb) {
             add(line, Severity::Warning, "sound-silent",
                 "sound file " + inQuotes(name) + " is silent: " + decibels(facts.peak) + " over " +

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         } else if (!optionsDone && arg == "--version") {
-            std::cout << "sorvane-check " SORVANE_VERSION "\n";
+            // The version people know, then the file version it stands for.
+            std::cout << "sorvane-check " SORVANE_SHOWN_VERSION " (" SORVANE_VERSION ")\n";
             return 0;
         } else if (!optionsDone && arg == "--json") {
             json = true;

@@ -66,25 +66,11 @@ void tallyLineEnd(LoadReport& report, LineEnd end, int line) {
 // beyond ASCII between them.
 void findNotUtf8(std::string_view line, std::size_t lineOffset, int lineNumber,
                  LoadReport& report) {
-    const char* const begin = line.data();
-    const char* const end = begin + line.size();
-    const char* p = begin;
-    while (p != end) {
-        if (static_cast<unsigned char>(*p) < 0x80) {
-            p += bytescan::asciiPrefix(p, end);
-            continue;
-        }
-        const std::size_t length =
-            firstUtf8Char(std::string_view(p, static_cast<std::size_t>(end - p))).length;
-        if (length > 0) {
-            ++report.utf8Characters;
-            p += length;
-        } else {
-            report.notUtf8.add({lineOffset + static_cast<std::size_t>(p - begin), lineNumber,
-                                static_cast<unsigned char>(*p)});
-            ++p;
-        }
-    }
+    report.utf8Characters +=
+        walkUtf8(line, [&](std::size_t at) {
+            report.notUtf8.add({lineOffset + at, lineNumber, static_cast<unsigned char>(line[at])});
+            return true;
+        }).characters;
 }
 
 }  // namespace

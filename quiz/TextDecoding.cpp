@@ -88,19 +88,7 @@ Utf8Char firstUtf8Char(std::string_view text) {
 }
 
 bool isValidUtf8(std::string_view text) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p != end) {
-        if (static_cast<unsigned char>(*p) < 0x80) {
-            p += bytescan::asciiPrefix(p, end);
-            continue;
-        }
-        const std::size_t length =
-            firstUtf8Char(std::string_view(p, static_cast<std::size_t>(end - p))).length;
-        if (length == 0) return false;
-        p += length;
-    }
-    return true;
+    return !walkUtf8(text, [](std::size_t) { return false; }).stopped;
 }
 
 QuizEncoding detectQuizEncoding(std::string_view text) {

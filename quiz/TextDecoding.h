@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "quiz/ByteScan.h"
+
 namespace sorvane {
 
 enum class QuizEncoding { Utf8, ShiftJis };
@@ -22,6 +24,40 @@ struct Utf8Char {
     std::size_t length = 0;
 };
 Utf8Char firstUtf8Char(std::string_view text);
+
+// Walks `text` as UTF-8. Each byte that starts no well-formed character is stepped over
+// alone, after onBad(offset) is asked whether to go on. Returns the well-formed
+// characters beyond ASCII seen, and whether onBad stopped the walk.
+struct Utf8Walk {
+    std::size_t characters = 0;
+    bool stopped = false;
+};
+template <typename OnBad>
+Utf8Walk walkUtf8(std::string_view text, OnBad&& onBad) {
+    Utf8Walk walk;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    while (p != end) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            p += bytescan::asciiPrefix(p, end);
+            continue;
+        }
+        const std::size_t length =
+            firstUtf8Char(std::string_view(p, static_cast<std::size_t>(end - p))).length;
+        if (length > 0) {
+            ++walk.characters;
+            p += length;
+            continue;
+        }
+        if (!onBad(static_cast<std::size_t>(p - begin))) {
+            walk.stopped = true;
+            break;
+        }
+        ++p;
+    }
+    return walk;
+}
 
 // Code page 932 to UTF-8. A lead byte (0x81-0x9F, 0xE0-0xFC) and the byte after it are
 // one character whatever that byte is; a pair that encodes nothing, a lone lead byte at

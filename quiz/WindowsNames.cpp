@@ -158,3 +158,20 @@ NameLookup lookUpWindowsName(std::string_view name, const fs::path& folder) {
 }
 
 }  // namespace sorvane
+
+namespace sorvane {
+
+fs::path findFile(std::string_view name, const std::vector<fs::path>& folders) {
+    const bool absolute = fs::path(name).is_absolute();
+    for (const fs::path& folder : folders) {
+        const NameLookup found = lookUpWindowsName(name, folder);
+        if (found.how != NameMatch::NotFound) {
+            const fs::path file(found.file);
+            return file.is_absolute() || folder.empty() ? file : folder / file;
+        }
+        if (absolute) break;
+    }
+    return {};
+}
+
+}  // namespace sorvane

@@ -66,6 +66,10 @@ std::string fileBytes(const std::string& path) {
 constexpr std::size_t kNone = LoadReport::kNoNul;
 
 TEST(LoadReport, SaysWhatTheReadingFound) {
+    // cp932-broken.txt: each of these bytes is neither Shift-JIS nor UTF-8.
+    const std::vector<Bytes> brokenShiftJis = {{0, 1, 0x82},  {5, 2, 0x85},  {10, 3, 0x80},
+                                               {11, 3, 0xA0}, {12, 3, 0xFD}, {13, 3, 0xFE},
+                                               {14, 3, 0xFF}, {18, 4, 0x82}, {24, 5, 0x88}};
     const std::vector<ReportRow> rows = {
         {"CR LF, lone CR and lone LF: counts and the first line each ends",
          fileBytes(test::dataPath("ends-mixed.txt")),
@@ -148,24 +152,8 @@ TEST(LoadReport, SaysWhatTheReadingFound) {
          {4, 1},
          {0, 0},
          {0, 0},
-         {{0, 1, 0x82},
-          {5, 2, 0x85},
-          {10, 3, 0x80},
-          {11, 3, 0xA0},
-          {12, 3, 0xFD},
-          {13, 3, 0xFE},
-          {14, 3, 0xFF},
-          {18, 4, 0x82},
-          {24, 5, 0x88}},
-         {{0, 1, 0x82},
-          {5, 2, 0x85},
-          {10, 3, 0x80},
-          {11, 3, 0xA0},
-          {12, 3, 0xFD},
-          {13, 3, 0xFE},
-          {14, 3, 0xFF},
-          {18, 4, 0x82},
-          {24, 5, 0x88}},
+         brokenShiftJis,
+         brokenShiftJis,
          0},
         {"UTF-8 spoilt by one stray byte: read as Shift-JIS, the byte and the good characters",
          "\xE5\x8D\x98\xE5\x85\x83\n\xE4\xBD\x95\xE9/x\n"s,
@@ -245,20 +233,26 @@ TEST(LoadReport, KeepsTheFirstPlacesOfManyBadBytesAndCountsThemAll) {
 }
 
 TEST(LoadReport, UnreadableFilesSayWhyInEnglish) {
-    LineStore store;
-    try {
-        store.ReadFile(std::filesystem::temp_directory_path().string());
-        ADD_FAILURE() << "a folder was read";
-    } catch (const FileReadError& error) {
-        EXPECT_EQ(error.why(), FileReadError::Why::Folder);
-        EXPECT_STREQ(error.what(), "is a folder");
-    }
-    try {
-        store.ReadFile("/dev/null");
-        ADD_FAILURE() << "a device was read";
-    } catch (const FileReadError& error) {
-        EXPECT_EQ(error.why(), FileReadError::Why::NotRegularFile);
-        EXPECT_STREQ(error.what(), "is not a regular file");
+    const struct {
+        std::string path;
+        FileReadError::Why why;
+        const char* reason;
+    } rows[] = {
+        {std::filesystem::temp_directory_path().string(), FileReadError::Why::Folder,
+         "is a folder"},
+        {"/dev/null", FileReadError::Why::NotRegularFile, "is not a regular file"},
+        {"/nonexistent/quiz.txt", FileReadError::Why::System, "No such file or directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        LineStore store;
+        try {
+            store.ReadFile(row.path);
+            ADD_FAILURE() << "it was read";
+        } catch (const FileReadError& error) {
+            EXPECT_EQ(error.why(), row.why);
+            EXPECT_STREQ(error.what(), row.reason);
+        }
     }
 }
 
