@@ -254,9 +254,9 @@ private:
         std::string why;
         if (digits) {
             why = "the font size " + std::to_string(size) + " is outside 9-26";
-        } else if (i < sizeLine.size() && sizeLine.substr(i).starts_with("\xEF\xBC") &&
-                   sizeLine.size() > i + 2 && static_cast<unsigned char>(sizeLine[i + 2]) >= 0x90 &&
-                   static_cast<unsigned char>(sizeLine[i + 2]) <= 0x99) {
+        } else if (const char32_t c =
+                       firstUtf8Char(sizeLine.substr(std::min(i, sizeLine.size()))).code;
+                   c >= 0xFF10 && c <= 0xFF19) {
             why = "the font size line " + inQuotes(sizeLine) +
                   " has full-width digits, which are no number";
         } else {
