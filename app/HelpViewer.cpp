@@ -9,10 +9,12 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <filesystem>
+#include <vector>
 
 #include "app/AppInfo.h"
 #include "app/WindowPlacement.h"
-#include "sound/WindowsFileLookup.h"
+#include "quiz/WindowsNames.h"
 
 namespace sorvane {
 
@@ -20,19 +22,15 @@ namespace {
 // The viewer's size when the page is narrow, and its height.
 constexpr int kMinWidth = 480;
 constexpr int kHeight = 520;
-
-QString findIn(const QString& folder, const QString& name) {
-    return findFileWindowsStyle(name, folder);
-}
 }  // namespace
 
 QString findHelpFile(const QString& name, const QString& dataFolder) {
     if (name.isEmpty()) return {};
-    // A name with a folder in it is taken as it is.
-    if (name.contains(QLatin1Char('/'))) return QFileInfo::exists(name) ? name : QString();
-    QString found = findIn(QDir::currentPath(), name);
-    if (found.isEmpty() && !dataFolder.isEmpty()) found = findIn(dataFolder, name);
-    return found;
+    std::vector<std::filesystem::path> folders = {QDir::currentPath().toStdString()};
+    if (!dataFolder.isEmpty()) folders.emplace_back(dataFolder.toStdString());
+    const std::filesystem::path found = findFile(name.toStdString(), folders);
+    return found.empty() ? QString()
+                         : QFileInfo(QString::fromStdString(found.string())).absoluteFilePath();
 }
 
 HelpViewer::HelpViewer(QWidget* owner, QString dataFolder)

@@ -5,8 +5,8 @@
 
 namespace sorvane {
 
-// Finds `name`, ignoring case, in the current directory, then in `dataFolder` (empty:
-// no fallback). Empty when neither holds it.
+// Finds `name` in the current directory, then in `dataFolder` (empty: no fallback), by
+// findFile's rules. Empty when neither holds it.
 QString findHelpFile(const QString& name, const QString& dataFolder);
 
 // A small window of our own, owned by the main window and never modal, that shows the

@@ -1,23 +1,16 @@
 #include "check/QuizCheck.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
 
-#include "quiz/Cp932Table.h"
+#include "check/SoundFacts.h"
 #include "quiz/FileKind.h"
-#include "quiz/LineCutting.h"
 #include "quiz/LineStore.h"
-#include "quiz/PlatformError.h"
 #include "quiz/QuizRules.h"
+#include "quiz/RegularFile.h"
 #include "quiz/SlashSplit.h"
 #include "quiz/TextDecoding.h"
 #include "quiz/WindowsNames.h"
@@ -64,79 +57,41 @@ std::string duration(double seconds) {
     return out;
 }
 
-// The whole file, or false with the reason. Only regular files: a pipe would block.
-bool readBytes(const std::string& path, std::string& bytes, std::string& error) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        error = "is a folder";
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = "is not a regular file";
-        return false;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
-// Code points of valid UTF-8 text.
+// Code points of UTF-8 text (the line store holds nothing else).
 std::u32string codePoints(std::string_view text) {
     std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const std::size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-        char32_t c = length == 1 ? b : b & (0xFFu >> (length + 1));
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-        }
-        out.push_back(c);
-        i += length;
+    while (!text.empty()) {
+        const Utf8Char c = firstUtf8Char(text);
+        out.push_back(c.code);
+        text.remove_prefix(std::max<std::size_t>(c.length, 1));
     }
     return out;
 }
 
 class Checker {
 public:
-    Checker(const std::string& path, const SoundProbe& probe) : probe_(probe) {
+    explicit Checker(const std::string& path) {
         report_.file = path;
         const fs::path folder = fs::path(path).parent_path();
         folder_ = folder.empty() ? fs::path(".") : folder;
     }
 
     QuizReport run() {
-        std::string bytes;
-        if (!readBytes(report_.file, bytes, report_.readError)) {
+        LoadReport load;
+        try {
+            load = lines_.ReadFile(report_.file);
+        } catch (const FileReadError& error) {
             report_.readable = false;
+            report_.readError = error.what();
+            add(0, Severity::Error, "unreadable", "cannot read the file: " + report_.readError);
+            finish();
             return std::move(report_);
         }
-        if (checkKind(bytes)) {
-            text_ = textBeforeNul(bytes);
-            spans_ = cutLines(bytes);
-            checkNul(bytes);
-            checkEncoding();
-            checkLineEnds();
-            if (loadLines() && checkShape()) {
+        if (checkKind(load.start)) {
+            checkNul(load);
+            checkEncoding(load);
+            checkLineEnds(load);
+            if (checkShape()) {
                 checkHeader();
                 for (int k = 1; k <= report_.summary.questions; ++k) checkQuestion(k);
             }
@@ -150,21 +105,8 @@ private:
         report_.findings.push_back({line, severity, code, std::move(message)});
     }
 
-    // The 1-based line that holds byte `offset` of the text.
-    int lineOf(std::size_t offset) const {
-        int line = 1;
-        for (std::size_t i = 0; i < offset && i < text_.size(); ++i) {
-            if (text_[i] == '\n' ||
-                (text_[i] == '\r' && !(i + 1 < text_.size() && text_[i + 1] == '\n'))) {
-                ++line;
-            }
-        }
-        return line;
-    }
-
     // UTF-16 and binary files go no further.
-    bool checkKind(std::string_view bytes) {
-        const FileStart start = classifyFileStart(bytes.substr(0, 4096));
+    bool checkKind(const FileStart& start) {
         if (start.kind == FileKind::Utf16Text) {
             report_.encoding = "UTF-16";
             add(1, Severity::Error, "utf-16", "UTF-16 text: save it as UTF-8 or Shift-JIS");
@@ -181,25 +123,22 @@ private:
         return true;
     }
 
-    void checkNul(std::string_view bytes) {
-        const std::size_t at = text_.size();
-        if (at == bytes.size()) return;
-        const std::string_view after = bytes.substr(at);
-        const bool onlyNuls = after.find_first_not_of('\0') == std::string_view::npos;
-        if (onlyNuls) {
-            add(lineOf(at), Severity::Warning, "nul-byte",
+    void checkNul(const LoadReport& load) {
+        if (load.nulOffset == LoadReport::kNoNul) return;
+        const std::size_t at = load.nulOffset;
+        if (load.onlyNulsFrom) {
+            add(load.nulLine, Severity::Warning, "nul-byte",
                 "NUL bytes from offset " + std::to_string(at) + " to the end are ignored");
         } else {
-            add(lineOf(at), Severity::Error, "nul-byte",
+            add(load.nulLine, Severity::Error, "nul-byte",
                 "a NUL byte at offset " + std::to_string(at) + " cuts the file here: the " +
-                    plural(after.size() - 1, "byte", "bytes") + " after it are ignored");
+                    plural(load.fileSize - at - 1, "byte", "bytes") + " after it are ignored");
         }
     }
 
-    void checkEncoding() {
-        if (detectQuizEncoding(text_) == QuizEncoding::Utf8) {
-            const bool bom = text_.starts_with("\xEF\xBB\xBF");
-            report_.encoding = bom ? "UTF-8 with BOM" : "UTF-8";
+    void checkEncoding(const LoadReport& load) {
+        if (load.encoding == QuizEncoding::Utf8) {
+            report_.encoding = load.bom ? "UTF-8 with BOM" : "UTF-8";
             add(0, Severity::Note, "encoding", "encoding: " + report_.encoding);
             return;
         }
@@ -207,112 +146,65 @@ private:
         add(0, Severity::Note, "encoding", "encoding: Shift-JIS");
         // Bytes that spoil UTF-8 are the one thing to fix; what they do to Shift-JIS
         // decoding follows from them.
-        if (!checkStrayBytes()) checkShiftJisBytes();
+        if (!checkStrayBytes(load)) checkShiftJisBytes(load);
     }
 
     // A UTF-8 file spoilt by a byte or two is read as Shift-JIS as a whole: all of its
     // Japanese turns into garbage. Names the bytes to remove.
-    bool checkStrayBytes() {
-        std::vector<std::size_t> bad;
-        std::size_t good = 0;
-        for (std::size_t i = 0; i < text_.size();) {
-            const auto b = static_cast<unsigned char>(text_[i]);
-            if (b < 0x80) {
-                ++i;
-                continue;
-            }
-            const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-            if (i + length <= text_.size() && isValidUtf8(text_.substr(i, length))) {
-                ++good;
-                i += length;
-            } else {
-                bad.push_back(i);
-                ++i;
-            }
-        }
-        if (good == 0 || bad.size() > kStrayBytesAtMost || bad.size() > good) return false;
-        for (const std::size_t at : bad) {
-            add(lineOf(at), Severity::Error, "stray-byte",
-                "the byte " + hexByte(static_cast<unsigned char>(text_[at])) + " at offset " +
-                    std::to_string(at) +
+    bool checkStrayBytes(const LoadReport& load) {
+        const std::size_t bad = load.notUtf8.count;
+        const std::size_t good = load.utf8Characters;
+        if (good == 0 || bad > kStrayBytesAtMost || bad > good) return false;
+        for (const ByteAt& byte : load.notUtf8.first) {
+            add(byte.line, Severity::Error, "stray-byte",
+                "the byte " + hexByte(byte.value) + " at offset " + std::to_string(byte.offset) +
                     " is not UTF-8, so the whole file is read as Shift-JIS and its other "
                     "non-ASCII text is garbled; remove or retype it and save as UTF-8");
         }
         return true;
     }
 
-    void checkShiftJisBytes() {
-        for (std::size_t line = 0; line < spans_.size(); ++line) {
-            const LineSpan span = spans_[line];
-            std::vector<std::size_t> bad;
-            for (std::size_t p = span.offset, end = span.offset + span.length; p < end;) {
-                const auto c = static_cast<unsigned char>(text_[p]);
-                if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
-                    ++p;
-                } else if (cp932::isLeadByte(c) && p + 1 < end) {
-                    const auto trail = static_cast<unsigned char>(text_[p + 1]);
-                    if (cp932::kDoubleByte[cp932::leadRow(c)][trail] == 0) bad.push_back(p);
-                    p += 2;
-                } else {
-                    bad.push_back(p);
-                    ++p;
-                }
-            }
-            if (bad.empty()) continue;
+    // One finding per line that holds bytes shown as U+FFFD.
+    void checkShiftJisBytes(const LoadReport& load) {
+        const std::vector<ByteAt>& bad = load.undecodable.first;
+        for (std::size_t i = 0; i < bad.size();) {
+            const int line = bad[i].line;
             std::string where;
-            for (const std::size_t at : bad) {
-                where += (where.empty() ? "" : ", ") + std::to_string(at) + " (" +
-                         hexByte(static_cast<unsigned char>(text_[at])) + ")";
+            std::size_t onLine = 0;
+            for (; i < bad.size() && bad[i].line == line; ++i, ++onLine) {
+                where += (where.empty() ? "" : ", ") + std::to_string(bad[i].offset) + " (" +
+                         hexByte(bad[i].value) + ")";
             }
-            add(static_cast<int>(line) + 1, Severity::Warning, "undecodable-bytes",
+            if (i == bad.size() && load.undecodable.count > bad.size()) {
+                where += ", and " + std::to_string(load.undecodable.count - bad.size()) +
+                         " more further on";
+            }
+            add(line, Severity::Warning, "undecodable-bytes",
                 "bytes that are no Shift-JIS character, shown as \"\xEF\xBF\xBD\": offset" +
-                    std::string(bad.size() == 1 ? " " : "s ") + where);
+                    std::string(onLine == 1 ? " " : "s ") + where);
         }
     }
 
-    void checkLineEnds() {
-        std::size_t counts[3] = {0, 0, 0};  // CR LF, LF, CR
-        int firstLine[3] = {0, 0, 0};
-        int line = 1;
-        for (std::size_t i = 0; i < text_.size(); ++i) {
-            int kind = -1;
-            if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') {
-                kind = 0;
-                ++i;
-            } else if (text_[i] == '\n') {
-                kind = 1;
-            } else if (text_[i] == '\r') {
-                kind = 2;
-            }
-            if (kind < 0) continue;
-            if (counts[kind]++ == 0) firstLine[kind] = line;
-            ++line;
-        }
-        const int kinds = (counts[0] > 0) + (counts[1] > 0) + (counts[2] > 0);
-        if (kinds < 2) return;
+    void checkLineEnds(const LoadReport& load) {
+        const LineEndTally* tallies[3] = {&load.crLf, &load.lf, &load.cr};
         const char* names[3] = {"CR LF", "LF", "CR"};
-        const int most =
-            static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - counts);
+        int kinds = 0;
+        int most = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (tallies[k]->count > 0) ++kinds;
+            if (tallies[k]->count > tallies[most]->count) most = k;
+        }
+        if (kinds < 2) return;
         std::string mix;
         int first = 0;
         for (int k = 0; k < 3; ++k) {
-            if (counts[k] == 0) continue;
-            mix += (mix.empty() ? "" : ", ") + std::to_string(counts[k]) + " " + names[k];
-            if (k != most && (first == 0 || firstLine[k] < first)) first = firstLine[k];
+            const LineEndTally& tally = *tallies[k];
+            if (tally.count == 0) continue;
+            mix += (mix.empty() ? "" : ", ") + std::to_string(tally.count) + " " + names[k];
+            if (k != most && (first == 0 || tally.firstLine < first)) first = tally.firstLine;
         }
         add(first, Severity::Note, "mixed-line-ends",
             "line ends are mixed (" + mix + "); each one ends a line");
-    }
-
-    bool loadLines() {
-        try {
-            lines_.Load(report_.file);
-        } catch (const PlatformError& error) {
-            report_.readable = false;
-            report_.readError = error.what();
-            return false;
-        }
-        return true;
     }
 
     bool checkShape() {
@@ -336,9 +228,11 @@ private:
                     (extra == 1 ? std::string("this line makes") : "these 2 lines make") +
                     " no whole question" +
                     (allEmpty ? (extra == 1 ? " (it is empty)" : " (they are empty)") : "") +
-                    "; the run ends after question " + std::to_string(questions) +
-                    ", and RANDOM moves question blocks behind " + (extra == 1 ? "it" : "them") +
-                    ", which breaks the three-line pattern");
+                    (questions == 0 ? std::string(", so no question will be asked")
+                                    : "; the run ends after question " + std::to_string(questions) +
+                                          ", and RANDOM moves question blocks behind " +
+                                          (extra == 1 ? "it" : "them") +
+                                          ", which breaks the three-line pattern"));
         }
         return true;
     }
@@ -360,9 +254,9 @@ private:
         std::string why;
         if (digits) {
             why = "the font size " + std::to_string(size) + " is outside 9-26";
-        } else if (i < sizeLine.size() && sizeLine.substr(i).starts_with("\xEF\xBC") &&
-                   sizeLine.size() > i + 2 && static_cast<unsigned char>(sizeLine[i + 2]) >= 0x90 &&
-                   static_cast<unsigned char>(sizeLine[i + 2]) <= 0x99) {
+        } else if (const char32_t c =
+                       firstUtf8Char(sizeLine.substr(std::min(i, sizeLine.size()))).code;
+                   c >= 0xFF10 && c <= 0xFF19) {
             why = "the font size line " + inQuotes(sizeLine) +
                   " has full-width digits, which are no number";
         } else {
@@ -440,6 +334,13 @@ private:
             return;
         }
         report_.summary.soundSeconds += facts.seconds;
+        if (facts.declaredFrames > facts.frames) {
+            add(line, Severity::Warning, "sound-truncated",
+                "sound file " + inQuotes(name) + " is cut short: its header declares " +
+                    duration(facts.declaredSeconds) + " (" + std::to_string(facts.declaredFrames) +
+                    " frames), but its data ends after " + duration(facts.seconds) + " (" +
+                    std::to_string(facts.frames) + " frames); only that much is played");
+        }
         if (facts.peak <= 0 || 20 * std::log10(facts.peak) < kSilentBelowDb) {
             add(line, Severity::Warning, "sound-silent",
                 "sound file " + inQuotes(name) + " is silent: " + decibels(facts.peak) + " over " +
@@ -454,7 +355,7 @@ private:
 
     const SoundFacts& soundFacts(const std::string& path) {
         auto it = sounds_.find(path);
-        if (it == sounds_.end()) it = sounds_.emplace(path, probe_(path)).first;
+        if (it == sounds_.end()) it = sounds_.emplace(path, decodeSoundFacts(path)).first;
         return it->second;
     }
 
@@ -554,19 +455,14 @@ private:
         }
     }
 
-    const SoundProbe& probe_;
     QuizReport report_;
     fs::path folder_;
-    std::string_view text_;
-    std::vector<LineSpan> spans_;
     LineStore lines_;
     std::map<std::string, SoundFacts> sounds_;
 };
 
 }  // namespace
 
-QuizReport checkQuizFile(const std::string& path, const SoundProbe& probe) {
-    return Checker(path, probe).run();
-}
+QuizReport checkQuizFile(const std::string& path) { return Checker(path).run(); }
 
 }  // namespace sorvane::check

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,17 +32,5 @@ struct QuizReport {
     std::vector<Finding> findings;  // by line, the file's own findings first
     QuizSummary summary;
 };
-
-// What decoding a sound file found.
-struct SoundFacts {
-    bool decoded = false;
-    std::string error;  // why it could not be decoded
-    double seconds = 0;
-    std::int64_t frames = 0;
-    double peak = 0;  // largest absolute sample, 1.0 being full scale
-};
-
-// Decodes the sound file at `path` (a regular file) completely.
-using SoundProbe = std::function<SoundFacts(const std::string& path)>;
 
 }  // namespace sorvane::check

@@ -67,15 +67,13 @@ int exitStatus(const std::vector<QuizReport>& reports) {
 
 void writeText(std::ostream& out, const std::vector<QuizReport>& reports) {
     for (const QuizReport& r : reports) {
-        if (!r.readable) {
-            out << r.file << ": error: cannot read the file: " << r.readError << "\n";
-            continue;
-        }
         for (const Finding& f : r.findings) {
             out << r.file;
             if (f.line > 0) out << ":" << f.line;
             out << ": " << severityName(f.severity) << ": " << f.message << "\n";
         }
+        // A file that could not be read has nothing to sum up.
+        if (!r.readable) continue;
         const QuizSummary& s = r.summary;
         out << r.file << ": summary: " << count(s.questions, "question", "questions") << " ("
             << s.choice << " choice, " << s.typed << " typed), " << soundLength(s.soundSeconds)
@@ -91,7 +89,7 @@ void writeJson(std::ostream& out, const std::vector<QuizReport>& reports) {
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const QuizReport& r = reports[i];
         const QuizSummary& s = r.summary;
-        errors += s.errors + (r.readable ? 0 : 1);
+        errors += s.errors;
         warnings += s.warnings;
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.3f", s.soundSeconds);

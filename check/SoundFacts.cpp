@@ -28,6 +28,8 @@ SoundFacts decodeSoundFacts(const std::string& path) {
             }
         }
         facts.seconds = static_cast<double>(facts.frames) / format.sampleRate;
+        facts.declaredFrames = decoder->declaredFrameCount();
+        facts.declaredSeconds = static_cast<double>(facts.declaredFrames) / format.sampleRate;
         facts.decoded = true;
     } catch (const AudioDecodeError& error) {
         facts.error = error.what();

@@ -6,7 +6,6 @@
 
 #include "check/QuizCheck.h"
 #include "check/ReportOutput.h"
-#include "check/SoundFacts.h"
 
 namespace {
 
@@ -38,7 +37,8 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         } else if (!optionsDone && arg == "--version") {
-            std::cout << "sorvane-check " SORVANE_VERSION "\n";
+            // The version people know, then the file version it stands for.
+            std::cout << "sorvane-check " SORVANE_SHOWN_VERSION " (" SORVANE_VERSION ")\n";
             return 0;
         } else if (!optionsDone && arg == "--json") {
             json = true;
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
 
     std::vector<sorvane::check::QuizReport> reports;
     for (const std::string& file : files) {
-        reports.push_back(sorvane::check::checkQuizFile(file, sorvane::check::decodeSoundFacts));
+        reports.push_back(sorvane::check::checkQuizFile(file));
     }
     if (json) {
         sorvane::check::writeJson(std::cout, reports);

@@ -60,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     sorvane::LineStore lines;
     lines.Add("previous");
+    sorvane::LoadReport report;
     try {
-        lines.Load(scratchFile());
+        report = lines.Load(scratchFile());
     } catch (const sorvane::PlatformError&) {
         check(false, "a readable file must load");
     }
@@ -77,6 +78,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const auto spans = sorvane::cutLines(raw);
     check(static_cast<size_t>(lines.Count()) == spans.size(), "one stored line per cut line");
+
+    // The load report agrees with the bytes and the lines.
+    check(report.fileSize == size, "the report counts every byte");
+    check(report.nulOffset == (text.size() == size ? sorvane::LoadReport::kNoNul : text.size()),
+          "the report's NUL is the first one");
+    const std::size_t lineEnds = report.crLf.count + report.lf.count + report.cr.count;
+    check(lineEnds == spans.size() || lineEnds + 1 == spans.size(),
+          "every line but perhaps the last has one line end");
+    check(report.undecodable.count == 0 || !utf8, "UTF-8 text has no undecodable bytes");
+    for (const sorvane::ByteAt& b : report.undecodable.first) {
+        check(b.offset < text.size() && static_cast<unsigned char>(bytes[b.offset]) == b.value,
+              "an undecodable byte is where the report says");
+        check(b.line >= 1 && static_cast<std::size_t>(b.line) <= spans.size(),
+              "an undecodable byte lies in a line");
+    }
 
     for (int i = 0; i < lines.Count(); ++i) {
         const std::string line(lines.Get(i));

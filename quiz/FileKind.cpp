@@ -1,17 +1,13 @@
 #include "quiz/FileKind.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
+
+#include "quiz/LineWalk.h"
 
 namespace sorvane {
 
 namespace {
-
-// Enough for every signature and for the first lines of any sensible quiz.
-constexpr std::size_t kHeadBytes = 4096;
 
 struct Signature {
     std::size_t offset;
@@ -66,16 +62,14 @@ bool alternatesWithNul(std::string_view head) {
     return little || big;
 }
 
-// Where the third line starts (CR LF, CR or LF each end a line), or the end of `head`.
+// Where the third line starts, or the end of `head`.
 std::size_t startOfThirdLine(std::string_view head) {
-    int ends = 0;
-    for (std::size_t i = 0; i < head.size(); ++i) {
-        if (head[i] == '\r' || head[i] == '\n') {
-            if (head[i] == '\r' && i + 1 < head.size() && head[i + 1] == '\n') ++i;
-            if (++ends == 2) return i + 1;
-        }
-    }
-    return head.size();
+    std::size_t start = head.size();
+    int line = 0;
+    forEachLine(head, [&](std::size_t offset, std::size_t, LineEnd) {
+        if (++line == 3) start = offset;
+    });
+    return start;
 }
 
 }  // namespace
@@ -99,24 +93,7 @@ FileStart classifyFileStart(std::string_view head) {
     return {};
 }
 
-FileStart classifyFile(const std::string& path) {
-    // Non-blocking, so that a named pipe cannot hold us up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return {};
-    std::string head(kHeadBytes, '\0');
-    std::size_t used = 0;
-    while (used < head.size()) {
-        const ssize_t n = ::read(fd, head.data() + used, head.size() - used);
-        if (n <= 0) break;
-        used += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    head.resize(used);
-    return classifyFileStart(head);
-}
-
-std::string shortFileRefusal(const std::string& path) {
-    const FileStart start = classifyFile(path);
+std::string shortFileRefusal(const std::string& path, const FileStart& start) {
     switch (start.kind) {
         case FileKind::Utf16Text:
             return "「" + path +

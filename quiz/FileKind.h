@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,10 @@ namespace sorvane {
 
 // What the start of a file says it is, for a person told why it is no quiz.
 enum class FileKind { Text, Utf16Text, NotText };
+
+// How much of a file's start classifyFileStart needs: every signature, and the first
+// lines of any sensible quiz.
+inline constexpr std::size_t kFileStartBytes = 4096;
 
 struct FileStart {
     FileKind kind = FileKind::Text;
@@ -22,12 +27,8 @@ struct FileStart {
 // fewer than the three header lines).
 FileStart classifyFileStart(std::string_view head);
 
-// The same for a file on disk, reading at most its first few kilobytes. A file that
-// cannot be read counts as text: its reader reports that error itself.
-FileStart classifyFile(const std::string& path);
-
 // OPEN's words for a file with fewer than the three header lines, saying what the file
-// is when it is no text at all.
-std::string shortFileRefusal(const std::string& path);
+// is when it is no text at all (`start`: what its first bytes said).
+std::string shortFileRefusal(const std::string& path, const FileStart& start);
 
 }  // namespace sorvane

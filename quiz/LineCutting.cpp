@@ -19,7 +19,7 @@ std::string_view textBeforeNul(std::string_view bytes) {
 
 std::vector<LineSpan> cutLines(std::string_view bytes) {
     std::vector<LineSpan> lines;
-    forEachLine(textBeforeNul(bytes), [&lines](std::size_t offset, std::size_t length) {
+    forEachLine(textBeforeNul(bytes), [&lines](std::size_t offset, std::size_t length, LineEnd) {
         lines.push_back(LineSpan{offset, length});
     });
     return lines;

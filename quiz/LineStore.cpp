@@ -1,18 +1,17 @@
 #include "quiz/LineStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <functional>
 #include <stdexcept>
 #include <system_error>
 
+#include "quiz/ByteScan.h"
 #include "quiz/LineCutting.h"
 #include "quiz/LineWalk.h"
 #include "quiz/PlatformError.h"
+#include "quiz/RegularFile.h"
 #include "quiz/ShiftJisDecoder.h"
 #include "quiz/TextDecoding.h"
 
@@ -20,69 +19,18 @@ namespace sorvane {
 
 namespace {
 
-[[noreturn]] void failToRead(const std::string& path, const std::string& reason) {
-    throw PlatformError("ファイル \"" + path + "\" を読み込めません: " + reason);
-}
-
-std::string errnoText(int error) { return std::generic_category().message(error); }
-
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// The whole file in one buffer. Only regular files are read: a folder, a pipe or a
-// device would fail, block or never end.
-std::string readWholeFile(const std::string& path) {
-    // O_NONBLOCK keeps a named pipe from blocking the open; it is refused just below.
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.get() < 0) {
-        failToRead(path, errnoText(errno));
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) {
-        failToRead(path, errnoText(errno));
-    }
-    if (S_ISDIR(info.st_mode)) {
-        failToRead(path, errnoText(EISDIR));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        failToRead(path, "通常のファイルではありません");
-    }
-
-    // One byte more than the size, so the read that meets the end needs no growth.
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size()) {
-            bytes.resize(bytes.size() * 2);  // the file grew while we read it
-        }
-        const ssize_t n = ::read(file.get(), bytes.data() + used, bytes.size() - used);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failToRead(path, errnoText(errno));
-        }
-        if (n == 0) {
+std::string japaneseReason(const FileReadError& error) {
+    switch (error.why()) {
+        case FileReadError::Why::NotRegularFile:
+            return "通常のファイルではありません";
+        case FileReadError::Why::TooManyLines:
+            return "行が多すぎます";
+        case FileReadError::Why::Folder:
+            return std::generic_category().message(EISDIR);
+        case FileReadError::Why::System:
             break;
-        }
-        used += static_cast<std::size_t>(n);
     }
-    bytes.resize(used);
-    return bytes;
+    return std::generic_category().message(error.systemError());
 }
 
 bool startsWithUtf8Bom(std::string_view text) {
@@ -96,35 +44,86 @@ void checkIndex(int index, std::size_t count, const char* what) {
     }
 }
 
+void tallyLineEnd(LoadReport& report, LineEnd end, int line) {
+    LineEndTally* tally = nullptr;
+    switch (end) {
+        case LineEnd::CrLf:
+            tally = &report.crLf;
+            break;
+        case LineEnd::Lf:
+            tally = &report.lf;
+            break;
+        case LineEnd::Cr:
+            tally = &report.cr;
+            break;
+        case LineEnd::None:
+            return;
+    }
+    if (tally->count++ == 0) tally->firstLine = line;
+}
+
+// The bytes of a line read as Shift-JIS that are not UTF-8, and the UTF-8 characters
+// beyond ASCII between them.
+void findNotUtf8(std::string_view line, std::size_t lineOffset, int lineNumber,
+                 LoadReport& report) {
+    report.utf8Characters +=
+        walkUtf8(line, [&](std::size_t at) {
+            report.notUtf8.add({lineOffset + at, lineNumber, static_cast<unsigned char>(line[at])});
+            return true;
+        }).characters;
+}
+
 }  // namespace
 
-void LineStore::Load(const std::string& path) {
-    std::string bytes = readWholeFile(path);
+LoadReport LineStore::ReadFile(const std::string& path) {
+    std::string bytes = readRegularFile(path);
+    LoadReport report;
+    report.fileSize = bytes.size();
+    report.start = classifyFileStart(std::string_view(bytes).substr(0, kFileStartBytes));
     const std::string_view text = textBeforeNul(bytes);
+    if (text.size() != bytes.size()) {
+        report.nulOffset = text.size();
+        report.onlyNulsFrom = bytes.find_first_not_of('\0', text.size()) == std::string::npos;
+    }
 
     // Fresh memory is costly on large files, so the index and the decoded text are
     // sized exactly in a first pass and written once in a second.
     LineStore loaded;
-    const bool utf8 = detectQuizEncoding(text) == QuizEncoding::Utf8;
-    const std::size_t skip = utf8 && startsWithUtf8Bom(text) ? 3 : 0;
+    const bool utf8 = isValidUtf8(text);
+    report.encoding = utf8 ? QuizEncoding::Utf8 : QuizEncoding::ShiftJis;
+    report.bom = utf8 && startsWithUtf8Bom(text);
+    const std::size_t skip = report.bom ? 3 : 0;
     const std::string_view body = text.substr(skip);
     const char* const raw = body.data();
     std::size_t lineCount = 0;
     std::size_t decodedTotal = 0;
-    forEachLine(body, [&](std::size_t offset, std::size_t length) {
+    std::vector<std::size_t> undecodable;
+    forEachLine(body, [&](std::size_t offset, std::size_t length, LineEnd end) {
         ++lineCount;
+        const int line = static_cast<int>(std::min<std::size_t>(lineCount, INT_MAX));
+        tallyLineEnd(report, end, line);
         if (!utf8) {
-            decodedTotal += shiftjis::decodedSize(raw + offset, raw + offset + length);
+            undecodable.clear();
+            decodedTotal += shiftjis::decodedSize(raw + offset, raw + offset + length, undecodable);
+            for (const std::size_t at : undecodable) {
+                report.undecodable.add(
+                    {skip + offset + at, line, static_cast<unsigned char>(raw[offset + at])});
+            }
+            findNotUtf8(body.substr(offset, length), skip + offset, line, report);
         }
     });
     if (lineCount > static_cast<std::size_t>(INT_MAX)) {
-        failToRead(path, "行が多すぎます");
+        throw FileReadError(FileReadError::Why::TooManyLines);
+    }
+    if (report.nulOffset != LoadReport::kNoNul) {
+        report.nulLine =
+            1 + static_cast<int>(report.crLf.count + report.lf.count + report.cr.count);
     }
     loaded.spans_.reserve(lineCount);
 
     if (utf8) {
         // The read buffer becomes the store's text; only the index is new.
-        forEachLine(body, [&loaded, skip](std::size_t offset, std::size_t length) {
+        forEachLine(body, [&loaded, skip](std::size_t offset, std::size_t length, LineEnd) {
             loaded.spans_.push_back(Span{offset + skip, length});
         });
         bytes.resize(text.size());
@@ -135,7 +134,7 @@ void LineStore::Load(const std::string& path) {
         loaded.text_.resize(decodedTotal + shiftjis::kWriteSlack);
         char* const first = loaded.text_.data();
         char* out = first;
-        forEachLine(body, [&](std::size_t offset, std::size_t length) {
+        forEachLine(body, [&](std::size_t offset, std::size_t length, LineEnd) {
             const auto start = static_cast<std::uint64_t>(out - first);
             out = shiftjis::decode(raw + offset, raw + offset + length, out);
             loaded.spans_.push_back(Span{start, static_cast<std::uint64_t>(out - first) - start});
@@ -143,6 +142,15 @@ void LineStore::Load(const std::string& path) {
         loaded.text_.resize(decodedTotal);
     }
     swap(loaded);
+    return report;
+}
+
+LoadReport LineStore::Load(const std::string& path) {
+    try {
+        return ReadFile(path);
+    } catch (const FileReadError& error) {
+        throw PlatformError("ファイル \"" + path + "\" を読み込めません: " + japaneseReason(error));
+    }
 }
 
 int LineStore::Count() const { return static_cast<int>(spans_.size()); }
@@ -171,11 +179,6 @@ void LineStore::Add(std::string_view text) {
         text_.append(text.data(), text.size());
     }
     spans_.push_back(Span{offset, text.size()});
-}
-
-void LineStore::Delete(int index) {
-    checkIndex(index, spans_.size(), "LineStore::Delete");
-    spans_.erase(spans_.begin() + index);
 }
 
 void LineStore::Clear() {

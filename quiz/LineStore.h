@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quiz/LoadReport.h"
+
 namespace sorvane {
 
 // The quiz file's lines, indexed from 0, as UTF-8 text.
@@ -15,16 +17,18 @@ namespace sorvane {
 // a single line's text.
 class LineStore {
 public:
-    // Reads the whole file, cuts it into lines and decodes it (UTF-8 or Shift-JIS).
-    // On failure throws PlatformError naming the file and the reason, and keeps the
-    // previous lines.
-    void Load(const std::string& path);
+    // Reads the whole file, cuts it into lines and decodes it (UTF-8 or Shift-JIS),
+    // replacing the lines held, and says what the reading found. On failure throws
+    // FileReadError, whose what() is the reason in English, and keeps the previous lines.
+    LoadReport ReadFile(const std::string& path);
+    // The same for the window: on failure throws PlatformError naming the file, with the
+    // reason in Japanese.
+    LoadReport Load(const std::string& path);
 
     int Count() const;
     // The view stays valid until the next Add, Load or Clear.
     std::string_view Get(int index) const;
     void Add(std::string_view text);
-    void Delete(int index);
     void Clear();
 
     // Lays the lines out anew: line i of the result is the current line order[i].

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace sorvane::shiftjis {
 
@@ -12,6 +13,9 @@ std::size_t decodedSizeBound(const char* p, const char* end);
 // bytes past that, so a buffer needs this many more.
 std::size_t decodedSize(const char* p, const char* end);
 inline constexpr std::size_t kWriteSlack = 2;
+// The same, appending to `undecodable` the offset (from `p`) of each byte, or lead and
+// trail pair, that is no character and decodes to U+FFFD.
+std::size_t decodedSize(const char* p, const char* end, std::vector<std::size_t>& undecodable);
 
 // Decodes [p, end) into `out`, which must hold decodedSizeBound(p, end) bytes, or
 // decodedSize(p, end) + kWriteSlack, and returns the end of what was written.

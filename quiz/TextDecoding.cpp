@@ -66,47 +66,29 @@ const Tables& tables() {
 
 }  // namespace
 
-bool isValidUtf8(std::string_view text) {
+Utf8Char firstUtf8Char(std::string_view text) {
+    if (text.empty()) return {};
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = p + text.size();
-    while (p != end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            p += bytescan::asciiPrefix(reinterpret_cast<const char*>(p),
-                                       reinterpret_cast<const char*>(end));
-            continue;
-        }
-        const auto left = end - p;
-        if (c < 0xC2) {
-            return false;  // a stray continuation byte or an overlong two-byte form
-        }
-        if (c < 0xE0) {
-            if (left < 2 || !isContinuation(p[1])) {
-                return false;
-            }
-            p += 2;
-        } else if (c < 0xF0) {
-            if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2])) {
-                return false;
-            }
-            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F)) {
-                return false;  // overlong, or a surrogate
-            }
-            p += 3;
-        } else if (c < 0xF5) {
-            if (left < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) ||
-                !isContinuation(p[3])) {
-                return false;
-            }
-            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] > 0x8F)) {
-                return false;  // overlong, or beyond U+10FFFF
-            }
-            p += 4;
-        } else {
-            return false;
-        }
+    const unsigned char c = p[0];
+    if (c < 0x80) return {c, 1};
+    // Below 0xC2: a stray continuation byte or an overlong two-byte form.
+    const std::size_t length = c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+    if (length == 0 || text.size() < length) return {};
+    char32_t code = c & (0xFFu >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) {
+        if (!isContinuation(p[k])) return {};
+        code = (code << 6) | (p[k] & 0x3Fu);
     }
-    return true;
+    // Overlong three- and four-byte forms, surrogates, and beyond U+10FFFF.
+    if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+        (length == 4 && (code < 0x10000 || code > 0x10FFFF))) {
+        return {};
+    }
+    return {code, length};
+}
+
+bool isValidUtf8(std::string_view text) {
+    return !walkUtf8(text, [](std::size_t) { return false; }).stopped;
 }
 
 QuizEncoding detectQuizEncoding(std::string_view text) {
@@ -122,7 +104,7 @@ std::size_t decodedSizeBound(const char* p, const char* end) {
 namespace {
 
 // Steps through code page 932 text: onAscii(p, n) for each run of ASCII bytes,
-// onCharacter(packed) for every other character.
+// onCharacter(packed, start) for every other character.
 template <typename OnAscii, typename OnCharacter>
 void walk(const char* p, const char* end, OnAscii&& onAscii, OnCharacter&& onCharacter) {
     const Tables& t = tables();
@@ -134,6 +116,7 @@ void walk(const char* p, const char* end, OnAscii&& onAscii, OnCharacter&& onCha
             p += run;
             continue;
         }
+        const char* const start = p;
         Packed e = t.single[c];
         if ((e >> 24) == 0) {
             // A lead byte takes the next byte whatever it is; alone at the end it is
@@ -148,7 +131,7 @@ void walk(const char* p, const char* end, OnAscii&& onAscii, OnCharacter&& onCha
         } else {
             p += 1;
         }
-        onCharacter(e);
+        onCharacter(e, start);
     }
 }
 
@@ -158,7 +141,19 @@ std::size_t decodedSize(const char* p, const char* end) {
     std::size_t size = 0;
     walk(
         p, end, [&size](const char*, std::size_t run) { size += run; },
-        [&size](Packed e) { size += e >> 24; });
+        [&size](Packed e, const char*) { size += e >> 24; });
+    return size;
+}
+
+std::size_t decodedSize(const char* p, const char* end, std::vector<std::size_t>& undecodable) {
+    std::size_t size = 0;
+    walk(
+        p, end, [&size](const char*, std::size_t run) { size += run; },
+        [&](Packed e, const char* at) {
+            // No code page 932 character maps to U+FFFD itself.
+            if (e == kReplacement) undecodable.push_back(static_cast<std::size_t>(at - p));
+            size += e >> 24;
+        });
     return size;
 }
 
@@ -169,7 +164,7 @@ char* decode(const char* p, const char* end, char* out) {
             std::memcpy(out, ascii, run);
             out += run;
         },
-        [&out](Packed e) {
+        [&out](Packed e, const char*) {
             // Always three bytes written, the length decides how far to move on.
             out[0] = static_cast<char>(e & 0xFF);
             out[1] = static_cast<char>((e >> 8) & 0xFF);

@@ -35,25 +35,15 @@ std::uint32_t foldCase(std::uint32_t c) {
 std::u32string folded(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        if (b >= 0x80) {
-            length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-            if (i + length > text.size() || !isValidUtf8(text.substr(i, length))) length = 0;
-        }
-        if (length == 0) {
-            out.push_back(kRawByte + b);
-            ++i;
+    while (!text.empty()) {
+        const Utf8Char c = firstUtf8Char(text);
+        if (c.length == 0) {
+            out.push_back(kRawByte + static_cast<unsigned char>(text.front()));
+            text.remove_prefix(1);
             continue;
         }
-        std::uint32_t c = length == 1 ? b : b & (0xFFu >> (length + 1));
-        for (std::size_t k = 1; k < length; ++k) {
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-        }
-        out.push_back(foldCase(c));
-        i += length;
+        out.push_back(foldCase(c.code));
+        text.remove_prefix(c.length);
     }
     return out;
 }
@@ -139,8 +129,6 @@ bool isWindowsAbsolute(std::string_view name) {
     return drive || (!name.empty() && name[0] == '\\');
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) { return folded(a) == folded(b); }
-
 NameLookup lookUpWindowsName(std::string_view name, const fs::path& folder) {
     NameLookup result;
     if (name.empty()) return result;
@@ -167,6 +155,23 @@ NameLookup lookUpWindowsName(std::string_view name, const fs::path& folder) {
         result.file = result.candidates.front();
     }
     return result;
+}
+
+}  // namespace sorvane
+
+namespace sorvane {
+
+fs::path findFile(std::string_view name, const std::vector<fs::path>& folders) {
+    const bool absolute = fs::path(name).is_absolute();
+    for (const fs::path& folder : folders) {
+        const NameLookup found = lookUpWindowsName(name, folder);
+        if (found.how != NameMatch::NotFound) {
+            const fs::path file(found.file);
+            return file.is_absolute() || folder.empty() ? file : folder / file;
+        }
+        if (absolute) break;
+    }
+    return {};
 }
 
 }  // namespace sorvane

@@ -41,10 +41,14 @@ struct NameLookup {
 // A relative name is looked up in `folder` (empty: the current directory).
 NameLookup lookUpWindowsName(std::string_view name, const std::filesystem::path& folder = {});
 
+// The one way from a name to a file. The file `name` stands for, looked for in each of
+// `folders` in turn (an empty folder is the current directory): as written first, then
+// by the Windows rules above; an absolute name is looked for once, as it stands. Empty
+// when no folder has it. Callers list the quiz's folder first.
+std::filesystem::path findFile(std::string_view name,
+                               const std::vector<std::filesystem::path>& folders);
+
 // True for "C:\...", "C:/...", "C:name" and "\\server\share" forms.
 bool isWindowsAbsolute(std::string_view name);
-
-// Both names equal once case is ignored, under the rule above.
-bool equalIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace sorvane

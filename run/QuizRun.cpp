@@ -141,9 +141,9 @@ void QuizRun::BtHirakuClick() {
 
     // Load into a scratch store first so that a refused file leaves the run untouched.
     LineStore loaded;
-    loaded.Load(QuizFileName);
+    const LoadReport report = loaded.Load(QuizFileName);
     if (loaded.Count() < kHeaderLines) {
-        throw PlatformError(shortFileRefusal(QuizFileName));
+        throw PlatformError(shortFileRefusal(QuizFileName, report.start));
     }
     restorer.keep();
     Lines.swap(loaded);

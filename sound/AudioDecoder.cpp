@@ -1,6 +1,7 @@
 #include "sound/AudioDecoder.h"
 
 #include "sound/ByteSource.h"
+#include "sound/DecodeReasons.h"
 #include "sound/FfmpegModule.h"
 #include "sound/SndfileDecoder.h"
 
@@ -9,7 +10,7 @@ namespace sorvane {
 std::unique_ptr<AudioDecoder> openAudioDecoder(const std::string& path) {
     auto source = std::make_shared<FileSource>(path);
     if (source->size() == 0) {
-        throw AudioDecodeError("空のファイルです。");
+        throw AudioDecodeError(englishReason(DecodeFailure::Empty));
     }
     try {
         return openSndfileDecoder(source);

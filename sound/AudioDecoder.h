@@ -26,6 +26,9 @@ public:
     virtual AudioFormat format() const = 0;
     // Length in frames, or -1 when the file does not say.
     virtual std::int64_t frameCount() const = 0;
+    // The length the file's header declares, in frames: more than frameCount() when the
+    // data was cut short of it (what is there still plays), -1 when unknown.
+    virtual std::int64_t declaredFrameCount() const { return frameCount(); }
     // Decodes up to `maxFrames` frames of interleaved 32-bit float samples into `out`
     // (room for maxFrames * channels floats). Returns the frames written; 0 at the end.
     // Throws AudioDecodeError when the data turns out to be broken.

@@ -1,27 +1,29 @@
 #include "sound/ByteSource.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "quiz/RegularFile.h"
 #include "sound/AudioDecoder.h"
+#include "sound/DecodeReasons.h"
 
 namespace sorvane {
 
 namespace {
 
-std::string systemReason(int error) {
-    switch (error) {
+std::string reasonFor(const FileReadError& error) {
+    if (error.why() != FileReadError::Why::System)
+        return englishReason(DecodeFailure::NotRegularFile);
+    switch (error.systemError()) {
         case ENOENT:
-            return "ファイルが見つかりません。";
+            return englishReason(DecodeFailure::NotFound);
         case EACCES:
         case EPERM:
-            return "ファイルを読む権限がありません。";
+            return englishReason(DecodeFailure::NoPermission);
         default:
-            return std::strerror(error);
+            return error.what();
     }
 }
 
@@ -29,25 +31,15 @@ std::string systemReason(int error) {
 
 FileSource::FileSource(const std::string& path) {
     if (path.empty()) {
-        throw AudioDecodeError("ファイル名がありません。");
+        throw AudioDecodeError(englishReason(DecodeFailure::NoFileName));
     }
-    // O_NONBLOCK: a FIFO opened for reading would otherwise wait for a writer before
-    // fstat could tell us what it is.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd_ < 0) {
-        throw AudioDecodeError(systemReason(errno));
+    try {
+        const OpenedFile opened = openRegularFile(path);
+        fd_ = opened.fd;
+        size_ = opened.size;
+    } catch (const FileReadError& error) {
+        throw AudioDecodeError(reasonFor(error));
     }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        const int error = errno;
-        ::close(fd_);
-        throw AudioDecodeError(systemReason(error));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd_);
-        throw AudioDecodeError("通常のファイルではありません。");
-    }
-    size_ = st.st_size;
 }
 
 FileSource::~FileSource() { ::close(fd_); }

@@ -8,9 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
+#include "quiz/WindowsNames.h"
 #include "sound/SoundOutput.h"
-#include "sound/WindowsFileLookup.h"
 
 namespace sorvane {
 
@@ -23,11 +24,6 @@ constexpr std::int64_t kKeptSeconds = 30;
 constexpr int kEndMarginMs = 5000;
 // The wait for a streamed sound whose length the file does not give.
 constexpr int kUnknownLengthBoundMs = 60000;
-
-bool isFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
-}
 
 // Plays decoded samples from memory, through the same interface as a file decoder.
 class MemorySource : public AudioDecoder {
@@ -63,17 +59,11 @@ QString findSoundFile(const QString& name, const QString& dataFolder) {
     }
     // Looked up afresh every time: the current directory changes with each quiz, and
     // the quiz author's own sounds beside the quiz win over the shipped ones.
-    if (isFile(name)) {
-        return QFileInfo(name).absoluteFilePath();
-    }
-    if (const QString own = findFileWindowsStyle(name); QFileInfo(own).isFile()) return own;
-    if (!dataFolder.isEmpty()) {
-        const QString shipped = QDir(dataFolder).filePath(name);
-        if (isFile(shipped)) {
-            return QFileInfo(shipped).absoluteFilePath();
-        }
-    }
-    return {};
+    std::vector<std::filesystem::path> folders = {QDir::currentPath().toStdString()};
+    if (!dataFolder.isEmpty()) folders.emplace_back(dataFolder.toStdString());
+    const std::filesystem::path found = findFile(name.toStdString(), folders);
+    return found.empty() ? QString()
+                         : QFileInfo(QString::fromStdString(found.string())).absoluteFilePath();
 }
 
 FeedbackPlayer::FeedbackPlayer(QString dataFolder, QObject* parent)

@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+#include "sound/DecodeReasons.h"
 #include "sound/ffmpeg/FfmpegDecoderAbi.h"
 
 namespace sorvane {
@@ -74,7 +75,7 @@ const ModuleApi& moduleApi() {
             reinterpret_cast<SorvaneFfCloseFn>(library->resolve("sorvane_ffdec_close"))};
         if (version == nullptr || version() != SORVANE_FFDEC_ABI_VERSION || !api->open ||
             !api->format || !api->read || !api->close) {
-            lastError = QStringLiteral("%1 の版が合いません。").arg(path);
+            lastError = QStringLiteral("%1 is of another version").arg(path);
             delete api;
             library->unload();
             delete library;
@@ -83,8 +84,7 @@ const ModuleApi& moduleApi() {
         loadedApi = api;  // the library stays loaded for the rest of the process
         return *loadedApi;
     }
-    std::string reason = "この形式を読むための FFmpeg 復号モジュール (" + std::string(kModuleFile) +
-                         ") を読み込めません。";
+    std::string reason = englishReason(DecodeFailure::ModuleMissing);
     if (!lastError.isEmpty()) {
         reason += " " + lastError.toStdString();
     }
@@ -103,7 +103,8 @@ public:
         char error[512] = {};
         decoder_ = api_.open(&reader_, kFfmpegTimeoutMs, error, sizeof error);
         if (decoder_ == nullptr) {
-            throw AudioDecodeError(error[0] != '\0' ? error : "形式を認識できません。");
+            throw AudioDecodeError(error[0] != '\0' ? error
+                                                    : englishReason(DecodeFailure::Unrecognised));
         }
         int64_t frames = -1;
         api_.format(decoder_, &format_.sampleRate, &format_.channels, &frames);

@@ -1,12 +1,16 @@
 #include "sound/MediaPlayer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+
 #include "quiz/PlatformError.h"
+#include "quiz/WindowsNames.h"
 #include "sound/AudioDecoder.h"
+#include "sound/DecodeReasons.h"
 #include "sound/SoundOutput.h"
-#include "sound/WindowsFileLookup.h"
 
 namespace sorvane {
 
@@ -21,9 +25,12 @@ std::string openError(const std::string& fileName, const QString& reason) {
 }  // namespace
 
 QString questionSoundPath(const QString& name) {
-    // As written first; a quiz folder made on Windows is read as Windows would read it.
-    const QString found = findFileWindowsStyle(name);
-    return found.isEmpty() ? QFileInfo(name).absoluteFilePath() : found;
+    // In the quiz's folder (the current directory), as written first; a quiz folder made
+    // on Windows is read as Windows would read it.
+    const std::filesystem::path found =
+        findFile(name.toStdString(), {QDir::currentPath().toStdString()});
+    return QFileInfo(found.empty() ? name : QString::fromStdString(found.string()))
+        .absoluteFilePath();
 }
 
 MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), output_(new SoundOutput(this)) {}
@@ -45,7 +52,8 @@ void MediaPlayer::Open() {
     try {
         decoder_ = openPath(path);
     } catch (const AudioDecodeError& error) {
-        throw PlatformError(openError(fileName_, QString::fromUtf8(error.what())));
+        throw PlatformError(
+            openError(fileName_, QString::fromStdString(japaneseDecodeReason(error.what()))));
     }
     path_ = path;
     open_ = true;

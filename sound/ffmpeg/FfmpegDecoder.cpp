@@ -7,6 +7,8 @@
 
 #include "sound/ffmpeg/FfmpegDecoderAbi.h"
 
+#include "sound/DecodeReasons.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -52,7 +54,7 @@ void setError(char* error, size_t size, const std::string& text) {
 
 std::string avReason(int code) {
     if (code == AVERROR_EXIT) {
-        return "時間内に読み終わりませんでした。";
+        return sorvane::englishReason(sorvane::DecodeFailure::TooSlow);
     }
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
@@ -209,10 +211,13 @@ std::string openDecoder(SorvaneFfDecoder* d) {
     const AVInputFormat* container = nullptr;
     int result = av_probe_input_buffer2(d->io, &container, "", d->format, 0, kProbeBytes);
     if (result < 0 || container == nullptr) {
-        return result == AVERROR_EXIT ? avReason(result) : "形式を認識できません。";
+        return result == AVERROR_EXIT
+                   ? avReason(result)
+                   : sorvane::englishReason(sorvane::DecodeFailure::Unrecognised);
     }
     if (!allowedDemuxer(container->name)) {
-        return std::string("この形式には対応していません (") + container->name + ")。";
+        return std::string(sorvane::englishReason(sorvane::DecodeFailure::UnsupportedContainer)) +
+               " (" + container->name + ")";
     }
     result = avformat_open_input(&d->format, "", container, nullptr);
     if (result < 0) {
@@ -226,10 +231,10 @@ std::string openDecoder(SorvaneFfDecoder* d) {
     const AVCodec* decoder = nullptr;
     d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (d->stream == AVERROR_STREAM_NOT_FOUND) {
-        return "音声が含まれていません。";
+        return sorvane::englishReason(sorvane::DecodeFailure::NoAudio);
     }
     if (d->stream < 0 || decoder == nullptr) {
-        return "この音声の符号化方式には対応していません。";
+        return sorvane::englishReason(sorvane::DecodeFailure::UnsupportedCoding);
     }
     for (unsigned i = 0; i < d->format->nb_streams; ++i) {
         if (static_cast<int>(i) != d->stream) {
@@ -256,7 +261,7 @@ std::string openDecoder(SorvaneFfDecoder* d) {
     d->sampleRate = d->codec->sample_rate;
     d->channels = d->codec->ch_layout.nb_channels;
     if (d->sampleRate <= 0 || d->channels <= 0 || d->channels > kMaxChannels) {
-        return "音声の形式が壊れています。";
+        return sorvane::englishReason(sorvane::DecodeFailure::BrokenFormat);
     }
     layoutFor(d->codec->ch_layout, &d->outLayout);
     if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE && stream->time_base.num > 0) {
@@ -397,7 +402,7 @@ int sorvane_ffdec_abi_version(void) { return SORVANE_FFDEC_ABI_VERSION; }
 SorvaneFfDecoder* sorvane_ffdec_open(const SorvaneFfReader* reader, int timeoutMs, char* error,
                                      size_t errorSize) {
     if (reader == nullptr || reader->readAt == nullptr || reader->size < 0) {
-        setError(error, errorSize, "読み込み元がありません。");
+        setError(error, errorSize, sorvane::englishReason(sorvane::DecodeFailure::NoSource));
         return nullptr;
     }
     // The module speaks through its return values; FFmpeg's own log would only clutter

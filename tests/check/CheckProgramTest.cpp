@@ -145,10 +145,13 @@ TEST(CheckProgram, EachFixtureGivesItsFindingOnItsLine) {
         {"sound-windows-path.txt", 4, "error", "sound-windows-path", "absolute Windows path", 1},
         {"sound-absolute-device.txt", 4, "warning", "sound-absolute-path", "absolute path", 1},
         {"sound-absolute-device.txt", 4, "error", "sound-not-file", "not a regular file", 1},
-        {"sound-undecodable.txt", 4, "error", "sound-undecodable", "cannot be decoded", 1},
         {"sound-no-samples.txt", 4, "error", "sound-no-audio", "no audio", 1},
         {"sound-silent.txt", 4, "warning", "sound-silent", "dBFS over 0.5 s", 0},
         {"sound-long.txt", 4, "warning", "sound-long", "lasts 5:01.0", 0},
+        {"sound-truncated.txt", 4, "warning", "sound-truncated",
+         "declares 0.5 s (4000 frames), but its data ends after 0.3 s (2478 frames)", 0},
+        {"sound-undecodable.txt", 4, "error", "sound-undecodable",
+         "cannot be decoded: format not recognised", 1},
         {"question-empty.txt", 5, "warning", "empty-question", "empty", 0},
         {"question-no-slash.txt", 5, "note", "question-all-hint", "all of it is the hint", 0},
         {"font-size-word.txt", 3, "warning", "font-size", "\"large\" is not a number", 0},
@@ -255,6 +258,30 @@ std::map<std::string, std::pair<std::string, std::int64_t>> folderState(const fs
     return state;
 }
 
+TEST(CheckProgram, JsonTotalsAreTheSumsOfTheEntries) {
+    // An unreadable file is an entry of its own, with its one error.
+    const CheckerRun run =
+        runChecker({"--json", "sound-missing.txt", "no-such-quiz.txt", "picture.txt"});
+    EXPECT_EQ(run.status, 2);
+    const QJsonObject all = parse(run.out);
+    const QJsonArray files = all["files"].toArray();
+    ASSERT_EQ(files.size(), 3);
+    int errors = 0;
+    int warnings = 0;
+    for (const auto& value : files) {
+        errors += value.toObject()["errors"].toInt();
+        warnings += value.toObject()["warnings"].toInt();
+    }
+    EXPECT_EQ(all["errors"].toInt(), errors);
+    EXPECT_EQ(all["warnings"].toInt(), warnings);
+    const QJsonObject missing = files.at(1).toObject();
+    EXPECT_FALSE(missing["readable"].toBool());
+    EXPECT_EQ(missing["errors"].toInt(), 1);
+    EXPECT_EQ(describe(missing["findings"].toArray()),
+              "0 error unreadable: cannot read the file: No such file or directory\n");
+    EXPECT_EQ(errors, 3);
+}
+
 TEST(CheckProgram, NeverChangesAFile) {
     const auto before = folderState(kData);
     ASSERT_FALSE(before.empty());
@@ -277,6 +304,10 @@ TEST(CheckProgram, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {"no file", {}, 2, "Usage: sorvane-check"},
         {"unknown option", {"--fast", "clean.txt"}, 2, "unknown option --fast"},
         {"help", {"--help"}, 0, "Exit status: 0"},
+        {"version: the one people see, then the file version",
+         {"--version"},
+         0,
+         "sorvane-check " SORVANE_SHOWN_VERSION " (" SORVANE_VERSION ")\n"},
         {"missing file", {"no-such-quiz.txt"}, 2, "no-such-quiz.txt: error: cannot read"},
         {"a folder", {"Sounds"}, 2, "Sounds: error: cannot read the file: is a folder"},
         // An unreadable file wins over errors in another.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,14 +62,11 @@ TEST_F(WebOpenerTest, FailureIsReportedOnlyWhenTheDesktopSaysSo) {
         QObject context;
         bool failed = false;
         openWithDesktop(url, &context, [&] { failed = true; });
-        // The stand-in writes its arguments before it exits; after that, only the
-        // exit status is left to arrive.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !recordedArgs().isEmpty(); }, 10000));
-        if (row.fails) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, 10000));
-        } else {
-            ASSERT_FALSE(QTest::qWaitFor([&] { return failed; }, 300));
-        }
+        // The opener's process lives under `context` until its exit status has been
+        // read; once it is gone, whether a failure was reported is final.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return context.findChild<QProcess*>() == nullptr; }, 10000));
+        EXPECT_EQ(failed, row.fails);
         // One argument, the address itself, with nothing interpreted by a shell.
         EXPECT_EQ(recordedArgs(), url.toString(QUrl::FullyEncoded).toUtf8() + '\n');
     }
@@ -91,8 +89,7 @@ TEST_F(WebOpenerTest, NoOpenerAtAllIsAFailure) {
     // PATH holds only the empty temporary folder: there is no xdg-open.
     QObject context;
     bool failed = false;
-    openWithDesktop(QUrl(QStringLiteral("https://example.org/")), &context,
-                    [&] { failed = true; });
+    openWithDesktop(QUrl(QStringLiteral("https://example.org/")), &context, [&] { failed = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return failed; }, 10000));
 }
 

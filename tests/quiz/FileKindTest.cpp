@@ -63,12 +63,5 @@ TEST(ClassifyFileStart, Table) {
     }
 }
 
-TEST(ClassifyFile, ReadsTheFileOnDisk) {
-    EXPECT_EQ(classifyFile(test::dataPath("quiz-cp932.txt")).kind, FileKind::Text);
-    EXPECT_EQ(classifyFile(test::dataPath("nul-line5.txt")).kind, FileKind::Text);
-    // Unreadable: its reader says why.
-    EXPECT_EQ(classifyFile(test::dataPath("no-such-file.txt")).kind, FileKind::Text);
-}
-
 }  // namespace
 }  // namespace sorvane

@@ -43,30 +43,11 @@ TEST(LineStore, AddingOwnLineCopiesIt) {
     EXPECT_EQ(store.Get(1), "second");
 }
 
-TEST(LineStore, DeleteMovesLaterLinesUp) {
-    const struct {
-        const char* name;
-        int index;
-        Lines after;
-    } rows[] = {
-        {"first", 0, {"b", "c", "d"}},
-        {"middle", 2, {"a", "b", "d"}},
-        {"last", 3, {"a", "b", "c"}},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        LineStore store = storeOf({"a", "b", "c", "d"});
-        store.Delete(row.index);
-        EXPECT_EQ(linesOf(store), row.after);
-    }
-}
-
 TEST(LineStore, IndexOutsideTheLinesThrows) {
     LineStore store = storeOf({"a", "b"});
     for (const int index : {-1, 2, 3, -2147483647 - 1, 2147483647}) {
         SCOPED_TRACE(index);
         EXPECT_THROW(store.Get(index), std::out_of_range);
-        EXPECT_THROW(store.Delete(index), std::out_of_range);
     }
     EXPECT_EQ(linesOf(store), (Lines{"a", "b"}));
     LineStore empty;
@@ -80,8 +61,7 @@ TEST(LineStore, RearrangeLaysLinesOutInTheGivenOrder) {
     EXPECT_EQ(linesOf(store), (Lines{"d", "a", "c", "b"}));
     // Lines added afterwards still land at the end and read right.
     store.Add("e");
-    store.Delete(0);
-    EXPECT_EQ(linesOf(store), (Lines{"a", "c", "b", "e"}));
+    EXPECT_EQ(linesOf(store), (Lines{"d", "a", "c", "b", "e"}));
 }
 
 TEST(LineStore, RearrangeRefusesWhatIsNotAPermutation) {

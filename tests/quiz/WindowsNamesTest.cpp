@@ -149,5 +149,50 @@ TEST(LookUpWindowsName, AnAbsoluteNameIsMatchedFromTheRoot) {
     EXPECT_EQ(found.file, exact);
 }
 
+struct FindRow {
+    const char* name;
+    Names entries;          // inside the scratch folder: quiz/ and data/
+    std::string soundName;  // as the caller passes it
+    std::string found;      // relative to the scratch folder; empty: not found
+};
+
+TEST(FindFile, FolderByFolderExactBeforeTheWindowsRules) {
+    const std::vector<FindRow> rows = {
+        {"exact in the quiz's folder", {"quiz/a.wav", "data/a.wav"}, "a.wav", "quiz/a.wav"},
+        {"only in the second folder", {"data/a.wav"}, "a.wav", "data/a.wav"},
+        // Folder by folder: the quiz's own file wins even when only Windows finds it.
+        {"Windows rules in the first folder before an exact match in the second",
+         {"quiz/Sounds/A.wav", "data/sounds/a.wav"},
+         "sounds\\a.wav",
+         "quiz/Sounds/A.wav"},
+        {"Windows rules in the second folder",
+         {"data/Sounds/A.WAV"},
+         "SOUNDS\\a.wav",
+         "data/Sounds/A.WAV"},
+        {"a folder is no file", {"quiz/a.wav/", "data/a.wav"}, "a.wav", "data/a.wav"},
+        {"in neither", {"quiz/b.wav"}, "a.wav", ""},
+        {"empty name", {"quiz/a.wav"}, "", ""},
+    };
+    for (const FindRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScratchFolder scratch;
+        for (const std::string& entry : row.entries) scratch.make(entry);
+        const fs::path found =
+            findFile(row.soundName, {scratch.path() / "quiz", scratch.path() / "data"});
+        EXPECT_EQ(found, row.found.empty() ? fs::path() : scratch.path() / row.found);
+    }
+}
+
+TEST(FindFile, AnAbsoluteNameIsLookedForOnceAsItStands) {
+    ScratchFolder scratch;
+    scratch.make("data/a.wav");
+    scratch.make("Sounds/Q1.wav");
+    const fs::path data = scratch.path() / "data";
+    EXPECT_EQ(findFile((scratch.path() / "sounds\\q1.wav").string(), {data}),
+              scratch.path() / "Sounds/Q1.wav");
+    // Not taken as a bare name in the folders.
+    EXPECT_EQ(findFile((scratch.path() / "elsewhere/a.wav").string(), {data, data}), fs::path());
+}
+
 }  // namespace
 }  // namespace sorvane

@@ -20,28 +20,19 @@ namespace {
 
 using fakes::numberedQuiz;
 
-// The shuffle as moves inside the store: for each draw r, three times take the line at
-// 3r + 3, append a copy at the end and delete it there. The i-th draw of N is below N - i:
-// it picks among the blocks not yet moved, which stand at the front.
-std::vector<std::string> literalShuffle(const std::vector<std::string>& lines,
+// The shuffle as moves of single lines: for each draw r, three times take the line at
+// 3r + 3, append a copy at the end and delete it where it was. The i-th draw of N is
+// below N - i: it picks among the blocks not yet moved, which stand at the front.
+std::vector<std::string> literalShuffle(std::vector<std::string> lines,
                                         const std::vector<int>& draws) {
-    LineStore store;
-    for (const std::string& line : lines) {
-        store.Add(line);
-    }
     for (const int r : draws) {
-        const int position = 3 * r + 3;
+        const auto position = static_cast<std::size_t>(3 * r + 3);
         for (int k = 0; k < 3; ++k) {
-            const std::string line(store.Get(position));
-            store.Add(line);
-            store.Delete(position);
+            lines.push_back(lines.at(position));
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(position));
         }
     }
-    std::vector<std::string> result;
-    for (int i = 0; i < store.Count(); ++i) {
-        result.emplace_back(store.Get(i));
-    }
-    return result;
+    return lines;
 }
 
 std::vector<std::string> fastShuffle(const std::vector<std::string>& lines, int questionTotal,

@@ -116,6 +116,19 @@ TEST(AudioDecoder, FileCutInItsSoundDataGivesWhatIsThere) {
     }
 }
 
+TEST(AudioDecoder, AWavCutShortStillDeclaresItsWholeLength) {
+    // Its header declares 11025 frames; 4989 are there. What is there is what plays.
+    auto cut = openAudioDecoder(decodeFixture("cut_data.wav"));
+    EXPECT_EQ(cut->frameCount(), 4989);
+    EXPECT_EQ(cut->declaredFrameCount(), 11025);
+    EXPECT_EQ(decodeAll(decodeFixture("cut_data.wav")).frames(), 4989);
+    // A whole file declares what it holds.
+    for (const char* file : {"pcm_s16.wav", "ima_adpcm.wav", "aac.m4a"}) {
+        auto whole = openAudioDecoder(decodeFixture(file));
+        EXPECT_EQ(whole->declaredFrameCount(), whole->frameCount()) << file;
+    }
+}
+
 TEST(AudioDecoder, PullSizeDoesNotChangeTheSamples) {
     // One frame at a time against large pulls, in a block-coded format from each decoder.
     for (const char* file : {"ima_adpcm.wav", "aac.m4a"}) {
@@ -303,16 +316,14 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const Traps&) { return fixture("truncated_header.wav"); },
                 "WAV"},  // libsndfile knew the format: its reason, not FFmpeg's
         Hostile{"ZeroBytes", [](const Traps& t) { return t.write("q.wav", ""); },
-                "空のファイルです。"},
-        Hostile{"Folder", [](const Traps& t) { return t.folder(); },
-                "通常のファイルではありません。"},
-        Hostile{"NamedPipe", [](const Traps& t) { return t.pipe(); },
-                "通常のファイルではありません。"},
+                "the file is empty"},
+        Hostile{"Folder", [](const Traps& t) { return t.folder(); }, "not a regular file"},
+        Hostile{"NamedPipe", [](const Traps& t) { return t.pipe(); }, "not a regular file"},
         Hostile{"Device", [](const Traps&) { return std::string("/dev/zero"); },
-                "通常のファイルではありません。"},
+                "not a regular file"},
         Hostile{"Missing", [](const Traps& t) { return t.folder() + "/none.wav"; },
-                "ファイルが見つかりません。"},
-        Hostile{"NoName", [](const Traps&) { return std::string(); }, "ファイル名がありません。"}),
+                "file not found"},
+        Hostile{"NoName", [](const Traps&) { return std::string(); }, "no file name"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

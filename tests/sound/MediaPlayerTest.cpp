@@ -96,13 +96,15 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
     CurrentDirectory cwd(QStringLiteral(SORVANE_SOUND_TEST_DATA));
 
     const std::vector<BadOpen> rows = {
-        {"missing file", QStringLiteral("missing.wav"), {}},
+        // The decoders' English reasons, in the window's Japanese.
+        {"missing file", QStringLiteral("missing.wav"),
+         QStringLiteral("ファイルが見つかりません。")},
         {"text named .wav", QStringLiteral("text.wav"), {}},
-        {"empty file", QStringLiteral("empty.wav"), {}},
+        {"empty file", QStringLiteral("empty.wav"), QStringLiteral("空のファイルです。")},
         {"picture named .wav", QStringLiteral("picture.wav"), {}},
-        {"folder", folder, {}},
-        {"named pipe", pipe, {}},
-        {"device", QStringLiteral("/dev/zero"), {}},
+        {"folder", folder, QStringLiteral("通常のファイルではありません。")},
+        {"named pipe", pipe, QStringLiteral("通常のファイルではありません。")},
+        {"device", QStringLiteral("/dev/zero"), QStringLiteral("通常のファイルではありません。")},
         {"empty name", QString(), QStringLiteral("ファイル名がありません。")},
         {"web address", QStringLiteral("http://example.invalid/tone.mp3"), {}},
     };

@@ -1,0 +1,91 @@
+#include "quiz/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace sorvane {
+
+namespace {
+
+std::string englishReason(FileReadError::Why why, int systemError) {
+    switch (why) {
+        case FileReadError::Why::Folder:
+            return "is a folder";
+        case FileReadError::Why::NotRegularFile:
+            return "is not a regular file";
+        case FileReadError::Why::TooManyLines:
+            return "has too many lines";
+        case FileReadError::Why::System:
+            break;
+    }
+    return std::strerror(systemError);
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() { ::close(fd_); }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+FileReadError::FileReadError(Why why, int systemError)
+    : std::runtime_error(englishReason(why, systemError)), why_(why), systemError_(systemError) {}
+
+OpenedFile openRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        throw FileReadError(FileReadError::Why::System, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw FileReadError(FileReadError::Why::System, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw FileReadError(S_ISDIR(info.st_mode) ? FileReadError::Why::Folder
+                                                  : FileReadError::Why::NotRegularFile);
+    }
+    return {fd, static_cast<std::int64_t>(info.st_size)};
+}
+
+std::string readRegularFile(const std::string& path) {
+    const OpenedFile opened = openRegularFile(path);
+    const FileHandle file(opened.fd);
+    // One byte more than the size, so the read that meets the end needs no growth.
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(opened.size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            bytes.resize(bytes.size() * 2);  // the file grew while we read it
+        }
+        const ssize_t n = ::read(file.get(), bytes.data() + used, bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FileReadError(FileReadError::Why::System, errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        used += static_cast<std::size_t>(n);
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
+}  // namespace sorvane

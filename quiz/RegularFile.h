@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace sorvane {
+
+// Why a file could not be read. what() is English, for the quiz checker; the window
+// words it in Japanese from why() and systemError().
+class FileReadError : public std::runtime_error {
+public:
+    enum class Why {
+        System,          // the system refused: systemError() says why
+        Folder,          // the name is a folder
+        NotRegularFile,  // a named pipe, a device, a socket
+        TooManyLines,    // more lines than a line store can count
+    };
+    explicit FileReadError(Why why, int systemError = 0);
+    Why why() const { return why_; }
+    int systemError() const { return systemError_; }
+
+private:
+    Why why_;
+    int systemError_;
+};
+
+// A regular file opened for reading; the caller owns `fd` and closes it.
+struct OpenedFile {
+    int fd = -1;
+    std::int64_t size = 0;
+};
+
+// Opens `path` without blocking (a named pipe opened for reading would wait for a
+// writer) and refuses anything but a regular file before a byte is read. Throws
+// FileReadError.
+OpenedFile openRegularFile(const std::string& path);
+
+// The whole of a regular file. Throws FileReadError.
+std::string readRegularFile(const std::string& path);
+
+}  // namespace sorvane
