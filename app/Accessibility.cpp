@@ -5,95 +5,17 @@
 #include <QAccessibleWidget>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include <utility>
+
+#include "app/ControlFace.h"
 #include "app/KeyboardAccess.h"
-#include "app/TForm1.h"
 
 namespace sorvane {
 
 namespace {
-
-// How a control's accessible name follows what it shows.
-enum class Naming {
-    Fixed,        // always `name`
-    Caption,      // its caption, read as it stands; `name` only while the caption is empty
-    WithContent,  // `name`, then what it shows after a colon
-};
-
-struct AccessibleText {
-    const char* control;  // objectName
-    Naming naming;
-    const char* name;
-    const char* description;                       // the control's keys are added to it
-    QAccessible::Role role = QAccessible::NoRole;  // NoRole: the toolkit's own
-    const char* keysOf = nullptr;                  // whose keys to list, if not its own
-};
-
-// Every control of the design. Japanese first, then English, like the help.
-const AccessibleText kTexts[] = {
-    {"Form1", Naming::Caption, "Sorvane",
-     "聞き取りの練習。メニューを開くキー / Listening practice. Keys that open the menu",
-     QAccessible::Window, "PopupMenu1"},
-    {"Panel1", Naming::Fixed, "問題の枠 / Question area",
-     "問題文、説明、ヒント、答え、結果 / The question, introduction, hints, answers and the result",
-     QAccessible::Grouping},
-    {"Label1", Naming::WithContent, "問題 / Question",
-     "今の問題文、ヒント、答え、終わりの正解率 / The question's text, hints, answers and the final "
-     "score"},
-    {"Label2", Naming::WithContent, "判定 / Verdict",
-     "答えが正解か残念か / Whether the answer was right"},
-    {"Lmonsu", Naming::Caption, "全 問 / Number of questions",
-     "問題の数 / Number of questions in the file"},
-    {"LCount", Naming::Caption, "第 問 / Question number",
-     "今の問題の番号 / The question you are on"},
-    {"LSei", Naming::Caption, "正解 数 / Correct answers", "正解した数 / Correct answers so far"},
-    {"Label3", Naming::Fixed, "ヘルプ / Help", "ヘルプを開く / Opens the help", QAccessible::Link},
-    {"Label4", Naming::Fixed, "このソフトについて / About this program",
-     "名前と版、作者のウェブページ / Name, version and the maker's web page", QAccessible::Link},
-    {"SpeedButton2", Naming::Fixed, "その番号の問題へ / Go to that question",
-     "番号欄で Enter / Enter in the number box"},
-    {"BtHiraku", Naming::Fixed, "問題ファイルを開く / Open a quiz file",
-     "問題ファイルを選んで始める / Choose a quiz file and start"},
-    {"BtKiku", Naming::Fixed, "問題の音声をもう一度 / Play the question again",
-     "今の問題の音声を最初から / The question's sound from its beginning"},
-    {"BtNext", Naming::Fixed, "次の問題 / Next question",
-     "次の問題を出して音声を流す / Shows the next question and plays it"},
-    {"BitBtn1", Naming::Caption, "上の答え / Upper answer",
-     "上の答えを選ぶ / Chooses the upper answer"},
-    {"BitBtn2", Naming::Caption, "下の答え / Lower answer",
-     "下の答えを選ぶ / Chooses the lower answer"},
-    {"Edit1", Naming::Fixed, "答え / Your answer",
-     "答えを入力。1文字ごとに判定 / Type the answer; it is judged at every keystroke"},
-    {"BitBtn3", Naming::Fixed, "閉じる / Close", "プログラムを終わる / Ends the program"},
-    {"BitBtn4", Naming::Fixed, "答えを表示 / Show the answer",
-     "今の問題の答えを問題の枠に / The answer, in the question area"},
-    {"BtHint", Naming::Fixed, "ヒントを表示 / Show the hint",
-     "今の問題のヒントを問題の枠に / The hint, in the question area"},
-    {"Panel2", Naming::Fixed, "Sorvane ver.1.02 について / About Sorvane ver.1.02",
-     "閉じるキー / Key that closes it", QAccessible::Grouping, "SpeedButton1"},
-    {"SpeedButton1", Naming::Fixed, "パネルを閉じる / Close the panel",
-     "このソフトについてのパネルを閉じる / Hides the about panel"},
-    {"URLLabel1", Naming::Caption, "作者のウェブページ / The maker's web page",
-     "作者のウェブページ / The maker's web page"},
-    {"Label5", Naming::Caption, "作者 / The maker", "作者 / The maker"},
-    {"Edit2", Naming::Fixed, "問題の番号 / Question number",
-     "番号を入れて Enter でその問題へ / Type a number, then Enter goes there", QAccessible::NoRole,
-     "SpeedButton2"},
-    {"PopupMenu1", Naming::Fixed, "メニュー / Menu",
-     "項目 / Items: RANDOM, HELP, MODE, web site, number, RETRY MISSED"},
-};
-
-const AccessibleText* textOf(const QWidget* widget) {
-    if (!widget) return nullptr;
-    const QString name = widget->objectName();
-    for (const AccessibleText& text : kTexts) {
-        if (name == QLatin1String(text.control)) return &text;
-    }
-    return nullptr;
-}
 
 QString fromUtf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -123,9 +45,23 @@ QString contentOf(const QWidget* widget) {
     return {};
 }
 
-QString keysFor(const AccessibleText& text) {
-    return keysText(text.keysOf ? text.keysOf : text.control);
-}
+// What pressing a control through its accessible action does; a child of the control.
+class PressAction : public QObject {
+public:
+    PressAction(QWidget* control, std::function<bool()> press)
+        : QObject(control), press_(std::move(press)) {}
+    void press() const { press_(); }
+
+    static const PressAction* of(const QWidget* control) {
+        for (const QObject* child : control->children()) {
+            if (auto* action = dynamic_cast<const PressAction*>(child)) return action;
+        }
+        return nullptr;
+    }
+
+private:
+    std::function<bool()> press_;
+};
 
 // A control pressed through a screen reader's action does what a click does.
 class ClickableAccessible : public QAccessibleWidget {
@@ -139,9 +75,8 @@ public:
         return names;
     }
     void doAction(const QString& action) override {
-        auto* window = qobject_cast<TForm1*>(widget()->window());
-        if (action == pressAction() && role() == QAccessible::Link && window) {
-            pressControl(*window, widget()->objectName());
+        if (action == pressAction() && role() == QAccessible::Link) {
+            if (const PressAction* press = PressAction::of(widget())) press->press();
             return;
         }
         QAccessibleWidget::doAction(action);
@@ -170,15 +105,16 @@ void giveRole(QWidget* widget, QAccessible::Role role) {
 
 // The name we give a control for what it shows now. Empty for a control with a caption:
 // the toolkit names it by its caption and reports each caption change itself.
-QString ownName(const QWidget* control, const AccessibleText& text) {
-    const QString name = fromUtf8(text.name);
-    switch (text.naming) {
+QString ownName(const QWidget* widget, const DesignRow& row) {
+    const QString name = fromUtf8(row.accessibleName);
+    switch (row.naming) {
+        case Naming::None:
         case Naming::Fixed:
             return name;
         case Naming::Caption:
-            return captionOf(control).isEmpty() ? name : QString();
+            return captionOf(widget).isEmpty() ? name : QString();
         case Naming::WithContent: {
-            const QString content = contentOf(control);
+            const QString content = contentOf(widget);
             return content.isEmpty() ? name : name + QStringLiteral(": ") + content;
         }
     }
@@ -187,40 +123,44 @@ QString ownName(const QWidget* control, const AccessibleText& text) {
 
 }  // namespace
 
-void announceText(QWidget* control) {
-    const AccessibleText* text = textOf(control);
-    if (!text) return;
-    const QString name = ownName(control, *text);
-    // Setting the name reports a name change to screen readers; the same text again
-    // would be a second report of nothing new.
-    if (control->accessibleName() != name) control->setAccessibleName(name);
+void installAccessibleRoles() {
+    // It answers only for widgets given a role, so it changes nothing for the rest.
+    QAccessible::installFactory(roleFactory);
 }
 
-void installAccessibility(TForm1& window) {
-    // Process-wide, but it answers only for widgets given a role below, and installing
-    // it again (for a second window) changes nothing.
-    QAccessible::installFactory(roleFactory);
-    for (const AccessibleText& text : kTexts) {
-        QWidget* widget = text.control == QLatin1String("Form1")
-                              ? &window
-                              : window.findChild<QWidget*>(QLatin1String(text.control));
-        if (!widget) continue;
-        if (text.role != QAccessible::NoRole) giveRole(widget, text.role);
+void announceText(QWidget* widget, DesignKey control) {
+    const DesignRow& row = designRow(control);
+    if (row.naming == Naming::None) return;
+    const QString name = ownName(widget, row);
+    // Setting the name reports a name change to screen readers; the same text again
+    // would be a second report of nothing new.
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+}
 
-        QString shortcut = keysFor(text);
+void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> press) {
+    for (const DesignRow& row : kDesignTable) {
+        if (row.naming == Naming::None) continue;
+        QWidget* widget = window.widget(row.key);
+        if (!widget) qFatal("The design row of %s has no widget", designName(row).data());
+        if (row.role != QAccessible::NoRole) giveRole(widget, row.role);
+        if (row.role == QAccessible::Link)
+            new PressAction(widget, [press, key = row.key] { return press(key); });
+
+        QString shortcut = keysText(row);
         // A caption's accelerator (Close(&C)) is a key too.
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
             if (!mnemonic.isEmpty()) shortcut = mnemonic.toString(QKeySequence::NativeText);
         }
-        QString description = fromUtf8(text.description);
+        QString description = fromUtf8(row.description);
         if (!shortcut.isEmpty()) description += QStringLiteral(" (%1)").arg(shortcut);
         widget->setAccessibleDescription(description);
         // Tooltips list the keys of the controls that have some; the window's would
         // show over every control without one of its own.
         if (!shortcut.isEmpty() && !widget->isWindow() && !qobject_cast<QMenu*>(widget))
-            widget->setToolTip(fromUtf8(text.name) + QStringLiteral(" (%1)").arg(shortcut));
-        announceText(widget);
+            widget->setToolTip(fromUtf8(row.accessibleName) +
+                               QStringLiteral(" (%1)").arg(shortcut));
+        announceText(widget, row.key);
     }
 }
 

@@ -1,19 +1,27 @@
 #pragma once
 
+#include <functional>
+
+#include "app/ControlDesign.h"
+
 class QWidget;
 
 namespace sorvane {
 
-class TForm1;
+class ControlFace;
 
-// Gives every control of the window an accessible name and description (Japanese with
-// English, like the help), a role where the toolkit's own says too little, and a tooltip
-// that lists the control's keys. Call once, at the end of building the window.
-void installAccessibility(TForm1& window);
+// Process-wide, once at start-up: lets the controls that the design table gives a role
+// (the links, the panels, the window) answer screen readers with it.
+void installAccessibleRoles();
+
+// Gives every control of the window its accessible name and description from the design
+// table (Japanese with English, like the help), its role, and a tooltip that lists its
+// keys. A link's press action calls `press`. Call once, at the end of building the window.
+void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> press);
 
 // Call after the window has set a control's text. The memo's and the verdict's names
 // carry what they show, the counters and answer buttons are named by their captions,
 // so each change reaches a screen reader as a name change of that control.
-void announceText(QWidget* control);
+void announceText(QWidget* widget, DesignKey control);
 
 }  // namespace sorvane

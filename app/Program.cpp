@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Accessibility.h"
 #include "app/AppInfo.h"
 #include "app/DesignFont.h"
 #include "app/HelpViewer.h"
@@ -24,6 +25,7 @@ int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>
     QApplication::setApplicationVersion(AppInfo::version());
     QApplication::setFont(designFont(13));
     keepNoToolkitSettings();
+    installAccessibleRoles();
 
     std::unique_ptr<TForm1> form;
     try {

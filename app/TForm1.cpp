@@ -19,8 +19,8 @@
 #include "app/AppInfo.h"
 #include "app/CaptionPanel.h"
 #include "app/HelpViewer.h"
-#include "app/MessageBox.h"
 #include "app/KeyboardAccess.h"
+#include "app/MessageBox.h"
 #include "app/OpenDialog.h"
 #include "controls/URLLabel.h"
 #include "quiz/PlatformError.h"
@@ -65,7 +65,7 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
     run_->FormCreate(std::time(nullptr));
     wire();
     installKeyboardAccess(*this);
-    installAccessibility(*this);
+    installAccessibility(*this, [this](DesignKey control) { return pressControl(*this, control); });
 }
 
 TForm1::~TForm1() = default;
@@ -82,13 +82,27 @@ void TForm1::openQuestionPlayer() {
 }
 
 void TForm1::guarded(const std::function<void()>& handler) {
-    // Input queued behind a blocking feedback sound may arrive after closing.
-    if (closed_ || run_->isClosed()) return;
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        reportError_(QString::fromUtf8(error.what()));
+    // Input queued before the close (behind a blocking feedback sound, say) reaches no
+    // handler once the window is closing.
+    if (closed_ || closePending_) return;
+    waiting_.push_back(handler);
+    // One handler at a time: what arrives while one waits (an accessibility action or a
+    // timer during a feedback sound) runs after it, as queued input does.
+    if (handling_) return;
+    while (!waiting_.empty() && !closePending_) {
+        const std::function<void()> next = std::move(waiting_.front());
+        waiting_.pop_front();
+        handling_ = true;
+        try {
+            next();
+        } catch (const std::exception& error) {
+            reportError_(QString::fromUtf8(error.what()));
+        }
+        handling_ = false;
     }
+    // Between handlers: what had to wait for them happens now.
+    waiting_.clear();
+    if (closePending_) close();
 }
 
 void TForm1::runHandler(void (QuizRun::*handler)()) {
@@ -126,9 +140,11 @@ void TForm1::wire() {
                              .arg(url.toString()));
         });
     });
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (popupEnabled_ && !closed_) PopupMenu1->popup(mapToGlobal(pos));
-    });
+    connect(this, &QWidget::customContextMenuRequested, this, &TForm1::rightClick);
+}
+
+void TForm1::rightClick(QPoint place) {
+    if (popupEnabled_ && !closed_ && !closePending_) PopupMenu1->popup(mapToGlobal(place));
 }
 
 // --- the window's own handlers ---
@@ -163,7 +179,18 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (handling_) {
+        // A handler is waiting (a feedback sound, the open dialog, a message box): the
+        // window closes when it has returned, so the run never sees a close mid-handler.
+        // The waits that can end early do so.
+        closePending_ = true;
+        feedback_->stop();
+        if (OpenDialog1 && OpenDialog1->dialog().isVisible()) OpenDialog1->dialog().reject();
+        event->ignore();
+        return;
+    }
     FormClose();
+    closePending_ = false;
     event->accept();
 }
 
@@ -219,7 +246,7 @@ void TForm1::setText(Control control, const std::string& text) {
             edit->setText(qtext);
         }
     }
-    announceText(widgetFor(control));
+    announceText(widgetFor(control), control);
 }
 
 bool TForm1::isVisible(Control control) const { return !widgetFor(control)->isHidden(); }

@@ -5,10 +5,13 @@
 #include <QWidget>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/ControlDesign.h"
+#include "app/ControlFace.h"
 #include "run/ControlTable.h"
 #include "run/Controls.h"
 
@@ -32,10 +35,11 @@ class QuizRun;
 class SeededRandom;
 class TURLLabel;
 
-// The one window: builds every control, lets the run drive them through Controls, and
-// hands each control's event to the run's handler of the same name, as the control
-// table (run/ControlTable.h) lists them. The run's state lives in the run.
-class TForm1 : public QWidget, public Controls {
+// The one window: builds every control from the design table (app/ControlDesign.h), lets
+// the run drive them through Controls, and hands each control's event to the run's
+// handler of the same name, as the control table (run/ControlTable.h) lists them. Its
+// keys and screen-reader texts see it as a ControlFace. The run's state lives in the run.
+class TForm1 : public QWidget, public Controls, public ControlFace {
     Q_OBJECT
 public:
     using ErrorReporter = std::function<void(const QString& message)>;
@@ -70,6 +74,13 @@ public:
     void setMenuEnabled(MenuItem item, bool enabled) override;
     void setPopupEnabled(bool enabled) override;
     std::optional<std::string> runOpenDialog() override;
+
+    // ControlFace, on the built controls.
+    QWidget* widget(DesignKey key) const override;
+    QAction* action(MenuItem item) const override { return menuAction(item); }
+    QMenu* menu() const override { return PopupMenu1; }
+    bool menuAvailable() const override { return popupEnabled_; }
+    void rightClick(QPoint place) override;
 
     using QWidget::isEnabled;
     using QWidget::isVisible;
@@ -125,19 +136,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The design, area by area (TForm1Design.cpp).
+    // The design, row by row (TForm1Design.cpp).
     void buildDesign();
-    void buildScoreArea();
-    void buildLinks();
-    void buildQuestionPanel();
-    void buildButtonColumn();
-    void buildAnswerArea();
-    void buildBottomRow();
-    void buildAboutPanel();
-    void buildNumberBox();
-    void buildPopupMenu();
-    void stackInDesignOrder();
-    void bindControls();
+    void buildControl(const DesignRow& row);
+    void bindMembers();
     void applyDesignStates();
     void buildTabOrder();
     QAction* menuAction(MenuItem item) const {
@@ -146,7 +148,8 @@ private:
 
     void wire();
     void openQuestionPlayer();
-    // Runs one handler; an error it raises is reported and the event loop goes on.
+    // Runs one handler, after the one under way if any; an error it raises is reported
+    // and the event loop goes on. A close asked for meanwhile happens once it returns.
     void guarded(const std::function<void()>& handler);
     void runHandler(void (QuizRun::*handler)());
     void showHelp();
@@ -162,11 +165,15 @@ private:
     std::unique_ptr<SeededRandom> random_;
     std::unique_ptr<QuizRun> run_;
     std::array<QWidget*, kControlCount> widgets_{};
+    std::array<QWidget*, kWindowControlCount> windowWidgets_{};
     std::array<QAction*, kMenuTable.size()> menuActions_{};
     QObject* labelFitter_ = nullptr;
     HelpViewer* helpViewer_ = nullptr;
     QString helpFile_ = QStringLiteral("Sorvane1.html");
     bool popupEnabled_ = false;
+    bool handling_ = false;                      // a handler is under way
+    std::deque<std::function<void()>> waiting_;  // handlers that arrived meanwhile
+    bool closePending_ = false;                  // asked to close while a handler ran
     bool closed_ = false;
 };
 

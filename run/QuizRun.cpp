@@ -72,7 +72,6 @@ void QuizRun::FormCreate(std::time_t now) {
 }
 
 void QuizRun::FormClose() {
-    closed_ = true;
     LineStore released;
     Lines.swap(released);
 }
@@ -117,8 +116,7 @@ void QuizRun::playQuestionSound() {
 
 void QuizRun::BtHirakuClick() {
     const std::optional<std::string> chosen = controls_.runOpenDialog();
-    // The dialog runs its own event loop, in which the window may have closed.
-    if (!chosen || closed_) {
+    if (!chosen) {
         return;
     }
     QuizFileName = *chosen;
@@ -225,10 +223,6 @@ void QuizRun::BtKikuClick() {
     }
     SoundFileName = Lines.Get(Position + 1);
     playQuestionSound();
-    // Opening the sound waits in an event loop, in which the window may have closed.
-    if (closed_) {
-        return;
-    }
     const bool edit1 = controls_.isVisible(Control::Edit1);
     if (!edit1 && !controls_.isVisible(Control::BitBtn1)) {
         controls_.setFocus(Control::BtKiku);
@@ -245,10 +239,6 @@ void QuizRun::BtNextClick() {
     if (!controls_.text(Control::Edit1).empty()) {
         controls_.setText(Control::Edit1, std::string());
         Edit1Change();
-        // Its feedback sound waits in an event loop, in which the window may have closed.
-        if (closed_) {
-            return;
-        }
     }
     if (Lines.Count() > std::int64_t{Position} + 6) {
         Position += 3;
@@ -296,12 +286,8 @@ void QuizRun::BitBtn2Click() { answerByButton(Control::BitBtn2); }
 void QuizRun::answerByButton(Control button) {
     const bool correct = controls_.text(button) == Answer;
     setVerdict(correct);
-    // The verdict is on screen before the sound blocks. The sound waits in an event loop,
-    // in which the window may have closed.
+    // The verdict is on screen before the sound blocks.
     playFeedback(correct);
-    if (closed_) {
-        return;
-    }
     if (correct) {
         CorrectCount += 1;
         Missed.answeredCorrectly(Position);
@@ -323,9 +309,6 @@ void QuizRun::Edit1Change() {
     }
     setVerdict(true);
     playFeedback(true);  // waits, as for a button answer
-    if (closed_) {
-        return;
-    }
     CorrectCount += 1;
     Missed.answeredCorrectly(Position);
     showCounter(Control::LSei, CorrectCount);

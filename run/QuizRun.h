@@ -31,11 +31,9 @@ public:
     // Window creation: empty line store, random source seeded with `now`, the clock's
     // whole seconds since 1970.
     void FormCreate(std::time_t now);
-    // The window is closing: the line store is gone. The caller sends no handler after
-    // this; a handler that was waiting (the open dialog, a feedback sound, opening a
-    // question sound) stops when the wait ends.
+    // The window is closing: the line store is released. Called between handlers, never
+    // during one; the caller sends no handler after it.
     void FormClose();
-    bool isClosed() const { return closed_; }
 
     void BtHirakuClick();      // OPEN
     void ShowQuestion();       // puts the block at Position on the screen
@@ -94,7 +92,6 @@ private:
     FeedbackSound& feedback_;
     RandomSource& random_;
     Memo memo_;
-    bool closed_ = false;
 };
 
 }  // namespace sorvane

@@ -147,10 +147,16 @@ void FeedbackPlayer::play(const std::string& fileName) {
     if (output_->isPlaying()) {
         watchdog.start(bound);
         // Input that arrives meanwhile stays queued and is handled after the sound.
+        waiting_ = &loop;
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        waiting_ = nullptr;
     }
     output_->stop();
     busy_ = false;
+}
+
+void FeedbackPlayer::stop() {
+    if (waiting_) waiting_->quit();
 }
 
 }  // namespace sorvane

@@ -11,6 +11,8 @@
 #include "run/Sound.h"
 #include "sound/AudioDecoder.h"
 
+class QEventLoop;
+
 namespace sorvane {
 
 class SoundOutput;
@@ -25,6 +27,8 @@ public:
     explicit FeedbackPlayer(QString dataFolder, QObject* parent = nullptr);
     ~FeedbackPlayer() override;
     void play(const std::string& fileName) override;
+    // Ends the wait of a play() under way soon (the window is closing); UI thread.
+    void stop();
 
     SoundOutput& output() { return *output_; }
 
@@ -48,6 +52,7 @@ private:
     SoundOutput* output_;
     QHash<QString, Decoded> decoded_;
     bool busy_ = false;
+    QEventLoop* waiting_ = nullptr;
 };
 
 // The one place where a feedback sound's bare name becomes a file: in the current

@@ -7,7 +7,7 @@ namespace sorvane::fakes {
 
 bool Learner::press(Control control) {
     const ControlEntry& entry = controlEntry(control);
-    if (run_.isClosed() || entry.event != ControlEvent::Click || !window_.isVisible(control) ||
+    if (closed_ || entry.event != ControlEvent::Click || !window_.isVisible(control) ||
         !window_.isEnabled(control)) {
         return false;
     }
@@ -17,7 +17,7 @@ bool Learner::press(Control control) {
 
 bool Learner::choose(MenuItem item) {
     const MenuEntry& entry = menuEntry(item);
-    if (run_.isClosed() || !window_.popupEnabled() || !window_.menuEnabled(item) ||
+    if (closed_ || !window_.popupEnabled() || !window_.menuEnabled(item) ||
         entry.handler == nullptr) {
         return false;
     }
@@ -27,8 +27,7 @@ bool Learner::choose(MenuItem item) {
 
 bool Learner::type(const std::string& text) {
     const ControlEntry& entry = controlEntry(Control::Edit1);
-    if (run_.isClosed() || !window_.isVisible(Control::Edit1) ||
-        !window_.isEnabled(Control::Edit1)) {
+    if (closed_ || !window_.isVisible(Control::Edit1) || !window_.isEnabled(Control::Edit1)) {
         return false;
     }
     if (text != window_.text(Control::Edit1)) {
@@ -36,6 +35,12 @@ bool Learner::type(const std::string& text) {
         (run_.*entry.handler)();
     }
     return true;
+}
+
+void Learner::closeWindow() {
+    if (closed_) return;
+    closed_ = true;
+    run_.FormClose();
 }
 
 }  // namespace sorvane::fakes

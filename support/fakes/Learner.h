@@ -27,10 +27,14 @@ public:
     // Types into Edit1 (only while it is visible and enabled): a text that differs from
     // the box's is a change, judged by the run.
     bool type(const std::string& text);
+    // Closes the window, as its close box does between handlers: the run's FormClose,
+    // and nothing reaches the run after it.
+    void closeWindow();
 
 private:
     FakeControls& window_;
     QuizRun& run_;
+    bool closed_ = false;
 };
 
 }  // namespace sorvane::fakes

@@ -80,7 +80,11 @@ void WindowTest::TearDown() { QDir::setCurrent(savedDirectory_); }
 
 std::unique_ptr<TForm1> WindowTest::makeWindow(const QString& dataFolder) {
     return std::make_unique<TForm1>([this](const QString& message) { errors << message; },
-                                    [this] { return nextChoice_; }, dataFolder);
+                                    [this] {
+                                        ++chooserCalls;
+                                        return nextChoice_;
+                                    },
+                                    dataFolder);
 }
 
 std::unique_ptr<TForm1> WindowTest::openSampleQuiz() {

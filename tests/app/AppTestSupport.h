@@ -55,6 +55,7 @@ protected:
     void choose(std::optional<QString> path) { nextChoice_ = std::move(path); }
 
     QStringList errors;
+    int chooserCalls = 0;  // how often OPEN asked for a file
 
 private:
     QString savedDirectory_;

@@ -1,12 +1,13 @@
-// Closing the window while a feedback sound holds the answer's handler: input queued
-// behind the sound is ignored once the window has closed, and input still queued when
-// the window goes is dropped with it.
+// Closing the window while a feedback sound holds the answer's handler: the window
+// closes once that handler has returned, nothing is shown or played after it, and no
+// handler runs after the close, whatever input was queued.
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -15,6 +16,7 @@
 
 #include "AppTestSupport.h"
 #include "run/QuizRun.h"
+#include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 
 namespace sorvane::test {
@@ -23,24 +25,33 @@ namespace {
 // "Sound" in the name: the answer plays a real feedback sound.
 class CloseDuringWaitSoundTest : public WindowTest {};
 
-// Records what the window showed at the moment it was told to close, and whether an
-// answer's handler (and so its feedback sound) was still running then.
+// Records when the window was asked to close (and whether the answer's handler was
+// running then), and what it showed when it really closed (hid).
 class CloseWatcher : public QObject {
 public:
     explicit CloseWatcher(TForm1& window, const bool& answering)
         : window_(window), answering_(answering) {
         window.installEventFilter(this);
     }
-    bool closed = false;
-    bool closedWhileAnswering = false;
-    Snapshot atClose;
+    bool asked = false;
+    bool askedWhileAnswering = false;
+    Snapshot whenAsked;
+    bool hidden = false;
+    Snapshot whenHidden;
+    int chooserCallsWhenHidden = 0;
+    const int* chooserCalls = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window_ && event->type() == QEvent::Close && !closed) {
-            closed = true;
-            closedWhileAnswering = answering_;
-            atClose = snapshotOf(window_);
+        if (watched != &window_) return false;
+        if (event->type() == QEvent::Close && !asked) {
+            asked = true;
+            askedWhileAnswering = answering_;
+            whenAsked = snapshotOf(window_);
+        } else if (event->type() == QEvent::Hide && !hidden) {
+            hidden = true;
+            whenHidden = snapshotOf(window_);
+            chooserCallsWhenHidden = *chooserCalls;
         }
         return false;
     }
@@ -52,12 +63,12 @@ private:
 
 struct CloseRow {
     const char* name;
-    // Arranges for the window to close, and for a click to follow, once the answer's
-    // handler is under way.
+    // Arranges for the window to be asked to close, and for input to follow, once the
+    // answer's handler is under way.
     std::function<void(TForm1&)> arrange;
 };
 
-TEST_F(CloseDuringWaitSoundTest, InputQueuedBehindAFeedbackSoundIsIgnored) {
+TEST_F(CloseDuringWaitSoundTest, TheWindowClosesWhenTheHandlerHasReturned) {
     const auto postClick = [](QWidget* target) {
         const QPointF centre = QRectF(target->rect()).center();
         QCoreApplication::postEvent(
@@ -83,6 +94,7 @@ TEST_F(CloseDuringWaitSoundTest, InputQueuedBehindAFeedbackSoundIsIgnored) {
                  QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
                  postClick(w.BtNext);
                  QMetaObject::invokeMethod(w.BitBtn1, "click", Qt::QueuedConnection);
+                 QMetaObject::invokeMethod(w.BtHiraku, "click", Qt::QueuedConnection);
              });
          }},
     };
@@ -94,25 +106,43 @@ TEST_F(CloseDuringWaitSoundTest, InputQueuedBehindAFeedbackSoundIsIgnored) {
         ASSERT_TRUE(errors.isEmpty()) << joined(errors).toStdString();
         QPushButton* right = buttonCarrying(*window, QStringLiteral("a newspaper"));
         ASSERT_NE(right, nullptr);
+        auto* feedback = window->findChild<FeedbackPlayer*>();
+        ASSERT_NE(feedback, nullptr);
+        QSignalSpy played(feedback, &FeedbackPlayer::started);
 
         bool answering = false;
         CloseWatcher watcher(*window, answering);
+        watcher.chooserCalls = &chooserCalls;
         row.arrange(*window);
         answering = true;
         QTest::mouseClick(right, Qt::LeftButton);
         answering = false;
         ASSERT_TRUE(deliverPostedEvents());
 
-        ASSERT_TRUE(watcher.closed);
-        // The close landed inside the answer's feedback sound.
-        EXPECT_TRUE(watcher.closedWhileAnswering);
+        // Asked inside the answer's feedback sound, while the verdict was up and the
+        // answer not yet counted.
+        ASSERT_TRUE(watcher.asked);
+        EXPECT_TRUE(watcher.askedWhileAnswering);
+        EXPECT_EQ(watcher.whenAsked.label2, QString::fromUtf8("正解"));
+        EXPECT_EQ(watcher.whenAsked.correctCount, 0);
+        EXPECT_EQ(played.count(), 1);
+
+        // Closed once the handler had finished: the answer counted and auto-advance
+        // showed the next question; then the lines were released.
+        ASSERT_TRUE(watcher.hidden);
         EXPECT_TRUE(window->isHidden());
-        EXPECT_TRUE(window->run().isClosed());
-        EXPECT_FALSE(window->MediaPlayer1->isPlaying());
-        // Nothing moved after the close, except that closing released the lines.
-        Snapshot expected = watcher.atClose;
+        EXPECT_EQ(watcher.whenHidden.correctCount, 1);
+        EXPECT_EQ(watcher.whenHidden.questionNumber, 2);
+        EXPECT_EQ(window->run().Lines.Count(), 0);
+
+        // Nothing shown, played or asked for after that: the queued clicks and OPEN
+        // reached no handler.
+        Snapshot expected = watcher.whenHidden;
         expected.lineCount = 0;
         EXPECT_EQ(snapshotOf(*window), expected);
+        EXPECT_FALSE(window->MediaPlayer1->isPlaying());
+        EXPECT_EQ(played.count(), 1);
+        EXPECT_EQ(chooserCalls, watcher.chooserCallsWhenHidden);
         EXPECT_TRUE(errors.isEmpty()) << joined(errors).toStdString();
 
         // More input still queued for the window when it is destroyed is dropped with it.

@@ -26,11 +26,11 @@ QString keyboardSection() {
 TEST(HelpKeys, TheKeyboardSectionListsEveryKey) {
     const QString section = keyboardSection();
     ASSERT_FALSE(section.isEmpty()) << "no keyboard section in " << SORVANE_HELP_FILE;
-    for (const KeyBinding& binding : keyBindings()) {
-        for (const QKeySequence& keys : sequencesOf(binding)) {
+    for (const DesignRow& row : kDesignTable) {
+        for (const QKeySequence& keys : sequencesOf(row.keys)) {
             const QString written = keys.toString(QKeySequence::NativeText);
             EXPECT_TRUE(section.contains(written))
-                << binding.control << ": " << written.toStdString() << " is not in the help";
+                << designName(row) << ": " << written.toStdString() << " is not in the help";
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "AppTestSupport.h"
+#include "app/Accessibility.h"
 #include "app/DesignFont.h"
 #include "app/OpenDialog.h"
 #include "sound/SoundOutput.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setFont(sorvane::designFont(13));
     sorvane::keepNoToolkitSettings();
+    sorvane::installAccessibleRoles();
 
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Accessibility.h"
 #include "app/DesignFont.h"
 #include "app/OpenDialog.h"
 #include "app/TForm1.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setFont(sorvane::designFont(13));
     sorvane::keepNoToolkitSettings();
+    sorvane::installAccessibleRoles();
 
     const QString quiz = QString::fromLocal8Bit(argv[1]);
     auto window = std::make_unique<sorvane::TForm1>(
