@@ -69,6 +69,11 @@ public:
     ClickableAccessible(QWidget* widget, QAccessible::Role role)
         : QAccessibleWidget(widget, role) {}
 
+    // Named by its caption, as the toolkit's own interface names a label.
+    QString text(QAccessible::Text kind) const override {
+        const QString text = QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name && text.isEmpty() ? captionOf(widget()) : text;
+    }
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
         if (role() == QAccessible::Link) names.prepend(pressAction());

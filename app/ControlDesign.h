@@ -63,6 +63,14 @@ enum class Anchor { Fixed, Left, Right };
 
 enum class Glyph { None, Open, Listen, Next, Close };
 
+// How a control takes the focus.
+enum class FocusBy {
+    Kind,   // as its kind does: buttons and boxes by click and Tab, labels not at all
+    Click,  // by click only: not a Tab stop
+    Tab,    // by Tab only: the about panel's link and close button, which a click
+            // leaves where it was
+};
+
 // How a control's accessible name follows what it shows.
 enum class Naming {
     None,         // no accessible text of ours (menu items: the toolkit names them)
@@ -100,9 +108,10 @@ struct DesignRow {
     Color color = Color::clWindowText;
     const char* caption = nullptr;
     bool hidden = false;
-    bool hand = false;    // shows the hand-pointer cursor
-    bool tabStop = true;  // false: takes the focus by click only
-    int tab = 0;          // place in the Tab order, from 1; 0: not in it
+    bool hand = false;  // shows the hand-pointer cursor
+    FocusBy focus = FocusBy::Kind;
+    bool focusMark = false;  // draws no focus of its own: a frame round it shows it
+    int tab = 0;             // place in the Tab order, from 1; 0: not in it
     Glyph glyph = Glyph::None;
     KeySpec keys{};
     DesignKey keysOf{};  // whose keys it lists (menu entry, description), if not its own
@@ -144,7 +153,7 @@ inline constexpr DesignRow kDesignTable[] = {
      .description = "ヘルプを開く / Opens the help", .role = QAccessible::Link},
     {.key = WindowControl::Label4, .widget = Widget::Label, .name = "Label4",
      .x = 304, .y = 280, .width = 30, .height = 16, .anchor = Anchor::Left, .font = {16, true},
-     .color = Color::clGreen, .caption = "web", .hand = true,
+     .color = Color::clGreen, .caption = "web", .hand = true, .keys = {.text = "Shift+F1"},
      .naming = Naming::Fixed, .accessibleName = "このソフトについて / About this program",
      .description = "名前と版、作者のウェブページ / Name, version and the maker's web page",
      .role = QAccessible::Link},
@@ -155,7 +164,7 @@ inline constexpr DesignRow kDesignTable[] = {
      .description = "番号欄で Enter / Enter in the number box"},
     {.key = Control::BtHiraku, .widget = Widget::Button,
      .x = 119, .y = 274, .width = 97, .height = 29, .font = {15, true}, .hand = true,
-     .tabStop = false, .tab = 9, .glyph = Glyph::Open, .keys = {.standard = QKeySequence::Open},
+     .focus = FocusBy::Click, .tab = 9, .glyph = Glyph::Open, .keys = {.standard = QKeySequence::Open},
      .naming = Naming::Fixed, .accessibleName = "問題ファイルを開く / Open a quiz file",
      .description = "問題ファイルを選んで始める / Choose a quiz file and start"},
     {.key = WindowControl::Panel1, .widget = Widget::Panel, .name = "Panel1",
@@ -164,7 +173,7 @@ inline constexpr DesignRow kDesignTable[] = {
      .description = "問題文、説明、ヒント、答え、結果 / The question, introduction, hints, answers and the result",
      .role = QAccessible::Grouping},
     {.key = Control::Label1, .widget = Widget::Memo, .parent = WindowControl::Panel1,
-     .x = 9, .y = 8, .width = 334, .height = 149, .font = {19, true}, .tab = 10,
+     .x = 9, .y = 8, .width = 334, .height = 149, .font = {19, true}, .focusMark = true, .tab = 10,
      .naming = Naming::WithContent, .accessibleName = "問題 / Question",
      .description = "今の問題文、ヒント、答え、終わりの正解率 / The question's text, hints, answers and the final score"},
     {.key = Control::BtKiku, .widget = Widget::Button,
@@ -193,7 +202,7 @@ inline constexpr DesignRow kDesignTable[] = {
      .description = "答えを入力。1文字ごとに判定 / Type the answer; it is judged at every keystroke"},
     {.key = WindowControl::BitBtn3, .widget = Widget::Button, .name = "BitBtn3",
      .x = 8, .y = 274, .width = 97, .height = 29, .font = {15, true}, .color = Color::clNavy,
-     .caption = "Close(&C)", .hand = true, .tabStop = false, .tab = 8, .glyph = Glyph::Close,
+     .caption = "Close(&C)", .hand = true, .focus = FocusBy::Click, .tab = 8, .glyph = Glyph::Close,
      .naming = Naming::Fixed, .accessibleName = "閉じる / Close",
      .description = "プログラムを終わる / Ends the program"},
     {.key = Control::BitBtn4, .widget = Widget::Button,
@@ -213,14 +222,16 @@ inline constexpr DesignRow kDesignTable[] = {
      .description = "閉じるキー / Key that closes it", .role = QAccessible::Grouping},
     {.key = WindowControl::SpeedButton1, .widget = Widget::SpeedButton, .name = "SpeedButton1",
      .parent = WindowControl::Panel2, .x = 110, .y = 80, .width = 60, .height = 25, .font = {13},
-     .color = Color::clPurple, .caption = "close", .keys = {.text = "Esc"},
+     .color = Color::clPurple, .caption = "close", .focus = FocusBy::Tab, .keys = {.text = "Esc"},
      .naming = Naming::Fixed, .accessibleName = "パネルを閉じる / Close the panel",
      .description = "このソフトについてのパネルを閉じる / Hides the about panel"},
     {.key = WindowControl::URLLabel1, .widget = Widget::Link, .name = "URLLabel1",
      .parent = WindowControl::Panel2, .x = 7, .y = 33, .width = 265, .height = 15,
-     .anchor = Anchor::Left, .font = {15}, .color = Color::clNavy,
+     .anchor = Anchor::Left, .font = {15}, .color = Color::clNavy, .focus = FocusBy::Tab,
+     .focusMark = true, .keys = {.text = "Return; Enter; Space", .onlyIn = WindowControl::URLLabel1},
      .naming = Naming::Caption, .accessibleName = "作者のウェブページ / The maker's web page",
-     .description = "作者のウェブページ / The maker's web page"},
+     .description = "作者のウェブページをブラウザーで開く / Opens the maker's web page in your browser",
+     .role = QAccessible::Link},
     {.key = WindowControl::Label5, .widget = Widget::Label, .name = "Label5",
      .parent = WindowControl::Panel2, .x = 55, .y = 11, .width = 171, .height = 15,
      .anchor = Anchor::Left, .font = {15, true, true}, .color = Color::clMaroon,
@@ -238,7 +249,7 @@ inline constexpr DesignRow kDesignTable[] = {
     {.key = MenuItem::Random1, .widget = Widget::MenuItem, .keys = {.text = "Ctrl+R"}},
     {.key = MenuItem::HELP1, .widget = Widget::MenuItem, .keysOf = WindowControl::Label3},
     {.key = MenuItem::MODE1, .widget = Widget::MenuItem, .keys = {.text = "Ctrl+M"}},
-    {.key = MenuItem::website1, .widget = Widget::MenuItem},
+    {.key = MenuItem::website1, .widget = Widget::MenuItem, .keysOf = WindowControl::Label4},
     {.key = MenuItem::number1, .widget = Widget::MenuItem, .keys = {.text = "Ctrl+G"}},
     {.key = MenuItem::RetryMissed1, .widget = Widget::MenuItem, .keys = {.text = "Ctrl+Shift+R"}},
 };

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,6 +65,8 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
     openQuestionPlayer();
     run_->FormCreate(std::time(nullptr));
     wire();
+    URLLabel1->installEventFilter(this);
+    SpeedButton1->installEventFilter(this);
     installKeyboardAccess(*this);
     installAccessibility(*this, [this](DesignKey control) { return pressControl(*this, control); });
 }
@@ -157,9 +160,38 @@ void TForm1::showHelp() {
 
 void TForm1::HELP1Click() { showHelp(); }
 void TForm1::Label3Click() { showHelp(); }
-void TForm1::website1Click() { Panel2->show(); }
-void TForm1::Label4Click() { Panel2->show(); }
-void TForm1::SpeedButton1Click() { Panel2->hide(); }
+void TForm1::website1Click() { showAboutPanel(); }
+void TForm1::Label4Click() { showAboutPanel(); }
+void TForm1::SpeedButton1Click() { hideAboutPanel(); }
+
+// The panel lies over the answer area: while it is shown the keyboard stays on it, so
+// Space cannot answer a covered question.
+void TForm1::showAboutPanel() {
+    if (Panel2->isHidden()) focusBeforePanel_ = focusWidget();
+    Panel2->show();
+    URLLabel1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::hideAboutPanel() {
+    Panel2->hide();
+    if (focusBeforePanel_ && focusBeforePanel_->isVisibleTo(this) && focusBeforePanel_->isEnabled())
+        focusBeforePanel_->setFocus(Qt::OtherFocusReason);
+    focusBeforePanel_ = nullptr;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Tab and Shift+Tab go between the link and "close" only.
+    if ((watched == URLLabel1 || watched == SpeedButton1) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            QWidget* other = watched == URLLabel1 ? static_cast<QWidget*>(SpeedButton1)
+                                                  : static_cast<QWidget*>(URLLabel1);
+            other->setFocus(key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TForm1::FormShow() { BtHiraku->setFocus(); }
 

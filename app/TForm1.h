@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -134,6 +135,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The design, row by row (TForm1Design.cpp).
@@ -153,6 +155,10 @@ private:
     void guarded(const std::function<void()>& handler);
     void runHandler(void (QuizRun::*handler)());
     void showHelp();
+    // The about panel: shown with the focus on its link, hidden with the focus back where
+    // it was.
+    void showAboutPanel();
+    void hideAboutPanel();
     QWidget* widgetFor(Control control) const {
         return widgets_[static_cast<std::size_t>(control)];
     }
@@ -171,6 +177,7 @@ private:
     HelpViewer* helpViewer_ = nullptr;
     QString helpFile_ = QStringLiteral("Sorvane1.html");
     bool popupEnabled_ = false;
+    QPointer<QWidget> focusBeforePanel_;
     bool handling_ = false;                      // a handler is under way
     std::deque<std::function<void()>> waiting_;  // handlers that arrived meanwhile
     bool closePending_ = false;                  // asked to close while a handler ran

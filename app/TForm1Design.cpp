@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -73,6 +74,35 @@ public:
 
 private:
     std::function<void()> onClick_;
+};
+
+// A frame just outside a control that has the focus but draws none itself (the memo,
+// the link), drawn on its parent, so the control's own look and size stay as designed.
+class FocusMark : public QObject {
+public:
+    explicit FocusMark(QWidget* control) : QObject(control), control_(control) {
+        control->installEventFilter(this);
+        control->parentWidget()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QWidget* parent = control_->parentWidget();
+        if (watched == control_ &&
+            (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+            parent->update();
+        } else if (watched == parent && event->type() == QEvent::Paint && control_->hasFocus() &&
+                   control_->isVisible()) {
+            // The parent paints itself first; the mark goes on top.
+            static_cast<QObject*>(parent)->event(event);
+            QPainter painter(parent);
+            painter.setPen(QPen(parent->palette().color(QPalette::Active, QPalette::Highlight), 2));
+            painter.drawRect(QRectF(control_->geometry()).adjusted(-2, -2, 2, 2));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* control_;
 };
 
 // An enabled glyph and its greyed twin, each at 1x and 2x.
@@ -280,7 +310,8 @@ void TForm1::buildControl(const DesignRow& row) {
         }
     }
     if (row.hand) built->setCursor(Qt::PointingHandCursor);
-    if (!row.tabStop) built->setFocusPolicy(Qt::ClickFocus);
+    if (row.focus == FocusBy::Click) built->setFocusPolicy(Qt::ClickFocus);
+    if (row.focus == FocusBy::Tab) built->setFocusPolicy(Qt::TabFocus);
     if (auto* button = qobject_cast<QPushButton*>(built)) {
         switch (row.glyph) {
             case Glyph::None:
@@ -311,6 +342,7 @@ void TForm1::buildControl(const DesignRow& row) {
             fitLabel(label);
         }
     }
+    if (row.focusMark) new FocusMark(built);
     if (row.hidden) built->hide();
 }
 

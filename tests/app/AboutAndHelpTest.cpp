@@ -51,6 +51,7 @@ QStringList snapshotOthers(const TForm1& window) {
 
 class AboutPanelTest : public WindowTest {};
 
+// The keyboard goes to the panel's link while it is shown and comes back after.
 TEST_F(AboutPanelTest, WebShowsThePanelAndCloseHidesItChangingNothingElse) {
     struct Row {
         const char* name;
@@ -70,7 +71,7 @@ TEST_F(AboutPanelTest, WebShowsThePanelAndCloseHidesItChangingNothingElse) {
         row.showPanel(*window);
         EXPECT_FALSE(window->Panel2->isHidden());
         EXPECT_EQ(snapshotOthers(*window), before);
-        EXPECT_EQ(window->focusWidget(), focus);
+        EXPECT_EQ(window->focusWidget(), window->URLLabel1);
 
         QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
         EXPECT_TRUE(window->Panel2->isHidden());

@@ -20,6 +20,7 @@
 #include "app/AppInfo.h"
 #include "app/CaptionPanel.h"
 #include "app/HelpViewer.h"
+#include "controls/URLLabel.h"
 
 namespace sorvane::test {
 namespace {
@@ -56,7 +57,7 @@ const NamedRow kControls[] = {
     {"LCount", QAccessible::StaticText, "第 問", nullptr},
     {"LSei", QAccessible::StaticText, "正解 数", nullptr},
     {"Label3", QAccessible::Link, "ヘルプ / Help", "F1"},
-    {"Label4", QAccessible::Link, "このソフトについて / About this program", nullptr},
+    {"Label4", QAccessible::Link, "このソフトについて / About this program", "Shift+F1"},
     {"SpeedButton2", QAccessible::Button, "その番号の問題へ / Go to that question", "Return"},
     {"BtHiraku", QAccessible::Button, "問題ファイルを開く / Open a quiz file", "Ctrl+O"},
     {"BtKiku", QAccessible::Button, "問題の音声をもう一度 / Play the question again", "Ctrl+L"},
@@ -69,7 +70,7 @@ const NamedRow kControls[] = {
     {"BtHint", QAccessible::Button, "ヒントを表示 / Show the hint", "Ctrl+H"},
     {"Panel2", QAccessible::Grouping, "Sorvane ver.1.02 について / About Sorvane ver.1.02", "Esc"},
     {"SpeedButton1", QAccessible::Button, "パネルを閉じる / Close the panel", "Esc"},
-    {"URLLabel1", QAccessible::StaticText, nullptr, nullptr},  // the web address
+    {"URLLabel1", QAccessible::Link, nullptr, "Return"},  // named by the web address
     {"Label5", QAccessible::StaticText, "Quenvale Free Soft", nullptr},
     {"Edit2", QAccessible::EditableText, "問題の番号 / Question number", "Return"},
     {"PopupMenu1", QAccessible::PopupMenu, "メニュー / Menu", nullptr},
@@ -158,7 +159,7 @@ TEST_F(AccessibilityTest, NamesFollowWhatTheMemoVerdictCountersAndButtonsShow) {
     EXPECT_EQ(nameOf(window->BitBtn1), QStringLiteral("a magazine"));
 }
 
-TEST_F(AccessibilityTest, TheClickableLabelsArePressedThroughTheirAction) {
+TEST_F(AccessibilityTest, TheClickableLabelsAndTheLinkArePressedThroughTheirAction) {
     auto window = makeWindow();
     window->show();
     QAccessibleActionInterface* help = accessibleOf(window->Label3)->actionInterface();
@@ -173,6 +174,19 @@ TEST_F(AccessibilityTest, TheClickableLabelsArePressedThroughTheirAction) {
     EXPECT_TRUE(window->Panel2->isHidden());
     about->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(window->Panel2->isHidden());
+
+    // The link's press opens the address it is named by, as a click does.
+    QList<QUrl> opened;
+    window->URLLabel1->setUrlOpener(
+        [&opened](const QUrl& url, std::function<void()>) { opened << url; });
+    QAccessibleInterface* link = accessibleOf(window->URLLabel1);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(QAccessible::Name), AppInfo::webAddress());
+    ASSERT_NE(link->actionInterface(), nullptr);
+    ASSERT_TRUE(
+        link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(AppInfo::webAddress())});
 }
 
 class AccessibilitySoundTest : public WindowTest {};

@@ -208,7 +208,10 @@ TEST_F(DesignTest, TabVisitsControlsInDesignOrderSkippingOpenAndClose) {
         w->setEnabled(true);
     EXPECT_EQ(window->BitBtn3->focusPolicy(), Qt::ClickFocus);
     EXPECT_EQ(window->BtHiraku->focusPolicy(), Qt::ClickFocus);
-    EXPECT_EQ(window->SpeedButton1->focusPolicy(), Qt::NoFocus);
+    // The about panel's close button and link are reached by Tab while it is shown; a
+    // click on them leaves the focus where it was.
+    EXPECT_EQ(window->SpeedButton1->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(window->URLLabel1->focusPolicy(), Qt::TabFocus);
     EXPECT_EQ(window->SpeedButton2->focusPolicy(), Qt::NoFocus);
 
     window->BtKiku->setFocus();

@@ -29,6 +29,7 @@
 #include "app/HelpViewer.h"
 #include "app/KeyboardAccess.h"
 #include "app/OpenDialog.h"
+#include "controls/URLLabel.h"
 #include "run/QuizRun.h"
 
 namespace sorvane::test {
@@ -74,11 +75,15 @@ const KeyRow kKeys[] = {
     {"number1", Qt::Key_G, Qt::ControlModifier},
     {"RetryMissed1", Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier},
     {"Label3", Qt::Key_F1, Qt::NoModifier},
+    {"Label4", Qt::Key_F1, Qt::ShiftModifier},
     {"PopupMenu1", Qt::Key_F10, Qt::ShiftModifier},
     {"PopupMenu1", Qt::Key_Menu, Qt::NoModifier},
     {"SpeedButton1", Qt::Key_Escape, Qt::NoModifier},
     {"SpeedButton2", Qt::Key_Return, Qt::NoModifier, "Edit2"},
     {"SpeedButton2", Qt::Key_Enter, Qt::KeypadModifier, "Edit2"},
+    {"URLLabel1", Qt::Key_Return, Qt::NoModifier, "URLLabel1"},
+    {"URLLabel1", Qt::Key_Enter, Qt::KeypadModifier, "URLLabel1"},
+    {"URLLabel1", Qt::Key_Space, Qt::NoModifier, "URLLabel1"},
 };
 
 // Records whether the control's click (or the menu's opening) happened.
@@ -90,12 +95,17 @@ public:
             spy_.emplace(button, &QAbstractButton::clicked);
         else if (auto* action = qobject_cast<QAction*>(target))
             spy_.emplace(action, &QAction::triggered);
+        else if (control == QLatin1String("URLLabel1"))
+            window.URLLabel1->setUrlOpener(
+                [this](const QUrl&, std::function<void()>) { ++opened_; });
     }
     bool clicked() const {
         if (spy_) return spy_->count() == 1;
         if (control_ == QLatin1String("Label3"))
             return window_.helpViewer() && !window_.helpViewer()->isHidden();
         if (control_ == QLatin1String("PopupMenu1")) return window_.PopupMenu1->isVisible();
+        if (control_ == QLatin1String("Label4")) return !window_.Panel2->isHidden();
+        if (control_ == QLatin1String("URLLabel1")) return opened_ == 1;
         ADD_FAILURE() << "no way to see a click on " << control_.toStdString();
         return false;
     }
@@ -104,6 +114,7 @@ private:
     TForm1& window_;
     QString control_;
     std::optional<QSignalSpy> spy_;
+    int opened_ = 0;
 };
 
 // Puts a control into a state, as the run or the learner would.
@@ -218,13 +229,65 @@ TEST_F(KeyboardTest, TheMenuShowsTheKeysOfItsItems) {
     const Row rows[] = {{window->Random1, QKeySequence(Qt::CTRL | Qt::Key_R)},
                         {window->HELP1, QKeySequence(Qt::Key_F1)},
                         {window->MODE1, QKeySequence(Qt::CTRL | Qt::Key_M)},
-                        {window->website1, QKeySequence()},
+                        {window->website1, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
                         {window->number1, QKeySequence(Qt::CTRL | Qt::Key_G)},
                         {window->RetryMissed1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.item->objectName().toStdString());
         EXPECT_EQ(row.item->shortcut(), row.keys);
         EXPECT_TRUE(row.item->isShortcutVisibleInContextMenu());
+    }
+}
+
+// The about panel, from the keyboard alone: Shift+F1 opens it on its link, Tab and
+// Shift+Tab stay between the link and "close", Return and Space open the link, and Esc
+// closes the panel and puts the focus back. No key reaches the answer buttons beneath.
+TEST_F(KeyboardTest, TheAboutPanelWorksFromTheKeyboard) {
+    struct Step {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focus;  // nullptr: where it was before the panel
+        bool shown;
+        int opened;
+    };
+    const Step steps[] = {
+        {"Shift+F1 opens it on the link", Qt::Key_F1, Qt::ShiftModifier, "URLLabel1", true, 0},
+        {"Tab to close", Qt::Key_Tab, Qt::NoModifier, "SpeedButton1", true, 0},
+        {"Tab back to the link", Qt::Key_Tab, Qt::NoModifier, "URLLabel1", true, 0},
+        {"Shift+Tab to close", Qt::Key_Backtab, Qt::ShiftModifier, "SpeedButton1", true, 0},
+        {"Shift+Tab to the link", Qt::Key_Backtab, Qt::ShiftModifier, "URLLabel1", true, 0},
+        {"Return opens the link", Qt::Key_Return, Qt::NoModifier, "URLLabel1", true, 1},
+        {"Space opens it as well", Qt::Key_Space, Qt::NoModifier, "URLLabel1", true, 2},
+        {"Shift+F1 again keeps it", Qt::Key_F1, Qt::ShiftModifier, "URLLabel1", true, 2},
+        {"Esc closes it", Qt::Key_Escape, Qt::NoModifier, nullptr, false, 2},
+    };
+    // Before any OPEN (the menu is not available yet), from OPEN and from an answer
+    // button the panel covers.
+    for (const char* start : {"BtHiraku", "BitBtn1"}) {
+        SCOPED_TRACE(start);
+        auto window = makeQuietWindow();
+        ASSERT_FALSE(window->popupEnabled());
+        QWidget* before = window->findChild<QWidget*>(QLatin1String(start));
+        before->setFocus();
+        ASSERT_EQ(window->focusWidget(), before);
+        int opened = 0;
+        window->URLLabel1->setUrlOpener(
+            [&opened](const QUrl&, std::function<void()>) { ++opened; });
+        QSignalSpy upper(window->BitBtn1, &QAbstractButton::clicked);
+        QSignalSpy lower(window->BitBtn2, &QAbstractButton::clicked);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            QTest::keyClick(window->focusWidget(), step.key, step.modifiers);
+            EXPECT_EQ(!window->Panel2->isHidden(), step.shown);
+            QWidget* expected =
+                step.focus ? window->findChild<QWidget*>(QLatin1String(step.focus)) : before;
+            EXPECT_EQ(window->focusWidget(), expected)
+                << (window->focusWidget() ? window->focusWidget()->objectName().toStdString()
+                                          : "none");
+            EXPECT_EQ(opened, step.opened);
+        }
+        EXPECT_EQ(upper.count() + lower.count(), 0);
     }
 }
 
