@@ -102,6 +102,7 @@ void TForm1::guarded(const std::function<void()>& handler) {
             reportError_(QString::fromUtf8(error.what()));
         }
         handling_ = false;
+        applyFocus();
     }
     // Between handlers: what had to wait for them happens now.
     waiting_.clear();
@@ -307,12 +308,47 @@ void TForm1::setFontSize(Control control, int points) {
 
 void TForm1::setFocus(Control control) {
     QWidget* widget = widgetFor(control);
-    if (widget == this) {
-        QWidget::setFocus();
+    if (widget != this && (!widget->isVisibleTo(this) || !widget->isEnabled())) return;
+    // Each focus move is announced by a screen reader: within a handler only the last
+    // request counts, applied once it has returned.
+    if (handling_) {
+        pendingFocus_ = widget;
         return;
     }
-    if (!widget->isVisibleTo(this) || !widget->isEnabled()) return;
-    widget->setFocus(Qt::OtherFocusReason);
+    moveFocus(widget);
+}
+
+void TForm1::moveFocus(QWidget* widget) {
+    if (widget == this)
+        QWidget::setFocus();
+    else
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::applyFocus() {
+    QWidget* target = pendingFocus_;
+    pendingFocus_ = nullptr;
+    const bool stranded = focusStranded_;
+    focusStranded_ = false;
+    if (target && (target == this || (target->isVisibleTo(this) && target->isEnabled()))) {
+        moveFocus(target);
+        return;
+    }
+    // The focused control was hidden or disabled and nothing else was asked for: on to
+    // the next one, as the toolkit would have done at once.
+    QWidget* focus = focusWidget();
+    if (stranded && focus && (!focus->isVisibleTo(this) || !focus->isEnabled()))
+        QWidget::focusNextPrevChild(true);
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+    // Hiding or disabling the focused control asks for this; inside a handler the focus
+    // moves once, when it has returned (applyFocus).
+    if (handling_) {
+        focusStranded_ = true;
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void TForm1::setModeChecked(bool checked) { MODE1->setChecked(checked); }

@@ -136,6 +136,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The design, row by row (TForm1Design.cpp).
@@ -153,6 +154,9 @@ private:
     // Runs one handler, after the one under way if any; an error it raises is reported
     // and the event loop goes on. A close asked for meanwhile happens once it returns.
     void guarded(const std::function<void()>& handler);
+    void moveFocus(QWidget* widget);
+    // The one focus move of a handler, once it has returned.
+    void applyFocus();
     void runHandler(void (QuizRun::*handler)());
     void showHelp();
     // The about panel: shown with the focus on its link, hidden with the focus back where
@@ -180,6 +184,8 @@ private:
     QPointer<QWidget> focusBeforePanel_;
     bool handling_ = false;                      // a handler is under way
     std::deque<std::function<void()>> waiting_;  // handlers that arrived meanwhile
+    QPointer<QWidget> pendingFocus_;             // the last focus the run asked for in this handler
+    bool focusStranded_ = false;                 // the focused control was hidden or disabled
     bool closePending_ = false;                  // asked to close while a handler ran
     bool closed_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -299,6 +300,52 @@ TEST_F(AccessibilitySoundTest, StatesAndNamesFollowTheRun) {
         for (const auto& [control, name] : step.names)
             EXPECT_EQ(nameOf(controlNamed(*window, control)), QString::fromUtf8(name)) << control;
         if (step.check) step.check(*window);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// Each focus move reaches a screen reader as a focus event, which cuts off what it was
+// saying: one answer moves the focus once, straight to where the run leaves it.
+TEST_F(AccessibilitySoundTest, OneAnswerMovesTheFocusOnce) {
+    struct Row {
+        const char* name;
+        bool right;
+        bool autoAdvance;
+        const char* focus;  // where the answer leaves it
+    };
+    const Row rows[] = {
+        {"right, auto-advance to the typed question", true, true, "Edit1"},
+        {"wrong, auto-advance to the typed question", false, true, "Edit1"},
+        {"right, auto-advance off", true, false, "BtNext"},
+        {"wrong, auto-advance off", false, false, "BtNext"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto window = makeWindow();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        choose(testData(QStringLiteral("quiz.txt")));
+        QTest::mouseClick(window->BtHiraku, Qt::LeftButton);
+        if (!row.autoAdvance) window->MODE1->trigger();
+        QTest::mouseClick(window->BtNext, Qt::LeftButton);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        const bool rightIsUpper = window->BitBtn1->text() == QStringLiteral("a newspaper");
+        const Qt::Key key = rightIsUpper == row.right ? Qt::Key_1 : Qt::Key_2;
+
+        // Every focus change, as the screen reader's bridge hears of it.
+        QList<QWidget*> moves;
+        const auto connection =
+            QObject::connect(qApp, &QApplication::focusChanged, window.get(),
+                             [&moves](QWidget*, QWidget* now) { moves << now; });
+        QTest::keyClick(window.get(), key, Qt::ControlModifier);
+        QObject::disconnect(connection);
+
+        QWidget* expected = window->findChild<QWidget*>(QLatin1String(row.focus));
+        EXPECT_EQ(window->focusWidget(), expected);
+        ASSERT_EQ(moves.size(), 1);
+        EXPECT_EQ(moves.first(), expected);
+        EXPECT_EQ(window->run().CorrectCount, row.right ? 1 : 0);
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <string_view>
 
 #include "AppTestSupport.h"
@@ -223,6 +224,47 @@ TEST_F(DesignTest, TabVisitsControlsInDesignOrderSkippingOpenAndClose) {
         ASSERT_EQ(window->focusWidget(), next)
             << "expected " << next->objectName().toStdString() << ", got "
             << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : "none");
+    }
+}
+
+// The memo and the link draw no focus of their own: a frame round them shows where the
+// keyboard is, and goes when the focus leaves.
+TEST_F(DesignTest, TheMemoAndTheLinkShowAFocusMarkWhenTheKeyboardReachesThem) {
+    struct Row {
+        const char* name;
+        std::function<QWidget*(TForm1&)> reach;  // by key; returns the control reached
+    };
+    const Row rows[] = {
+        {"memo by Tab",
+         [](TForm1& w) -> QWidget* {
+             w.BtNext->setEnabled(true);
+             w.BtNext->setFocus();
+             QTest::keyClick(w.BtNext, Qt::Key_Tab);
+             return w.Label1;
+         }},
+        {"link by Shift+F1",
+         [](TForm1& w) -> QWidget* {
+             QTest::keyClick(&w, Qt::Key_F1, Qt::ShiftModifier);
+             return w.URLLabel1;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto window = makeWindow();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget* control = row.reach(*window);
+        ASSERT_EQ(window->focusWidget(), control);
+        QWidget* parent = control->parentWidget();
+        const QColor mark = parent->palette().color(QPalette::Active, QPalette::Highlight);
+        // Just left of the control, halfway down: the frame, and nothing else draws there.
+        const QPoint beside(control->x() - 2, control->y() + control->height() / 2);
+        EXPECT_EQ(parent->grab().toImage().pixelColor(beside), mark);
+
+        window->BtHiraku->setFocus();
+        ASSERT_NE(window->focusWidget(), control);
+        EXPECT_NE(parent->grab().toImage().pixelColor(beside), mark);
     }
 }
 
