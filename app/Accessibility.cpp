@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -158,6 +159,11 @@ void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> pr
             if (!mnemonic.isEmpty()) shortcut = mnemonic.toString(QKeySequence::NativeText);
         }
         QString description = fromUtf8(row.description);
+        if (row.widget == Widget::Menu) {
+            QStringList items;
+            for (const QAction* item : window.menu()->actions()) items << item->text();
+            description += QStringLiteral(": ") + items.join(QStringLiteral(", "));
+        }
         if (!shortcut.isEmpty()) description += QStringLiteral(" (%1)").arg(shortcut);
         widget->setAccessibleDescription(description);
         // Tooltips list the keys of the controls that have some; the window's would

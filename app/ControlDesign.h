@@ -245,7 +245,7 @@ inline constexpr DesignRow kDesignTable[] = {
     {.key = WindowControl::PopupMenu1, .widget = Widget::Menu, .name = "PopupMenu1",
      .keys = {.text = "Shift+F10; Menu"},
      .naming = Naming::Fixed, .accessibleName = "メニュー / Menu",
-     .description = "項目 / Items: RANDOM, HELP, MODE, web site, number, RETRY MISSED"},
+     .description = "項目 / Items"},  // the items' captions follow
     {.key = MenuItem::Random1, .widget = Widget::MenuItem, .keys = {.text = "Ctrl+R"}},
     {.key = MenuItem::HELP1, .widget = Widget::MenuItem, .keysOf = WindowControl::Label3},
     {.key = MenuItem::MODE1, .widget = Widget::MenuItem, .keys = {.text = "Ctrl+M"}},

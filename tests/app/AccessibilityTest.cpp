@@ -46,7 +46,8 @@ struct NamedRow {
     const char* control;
     QAccessible::Role role;
     const char* name;  // as read at start, spaces run together
-    const char* keys;  // listed in the description (and the tooltip, but for the window)
+    const char* keys;  // listed in the description (and the tooltip, but for the window and
+                       // the menu, which lists its items instead)
 };
 
 const NamedRow kControls[] = {
@@ -74,7 +75,8 @@ const NamedRow kControls[] = {
     {"URLLabel1", QAccessible::Link, nullptr, "Return"},  // named by the web address
     {"Label5", QAccessible::StaticText, "Quenvale Free Soft", nullptr},
     {"Edit2", QAccessible::EditableText, "問題の番号 / Question number", "Return"},
-    {"PopupMenu1", QAccessible::PopupMenu, "メニュー / Menu", nullptr},
+    {"PopupMenu1", QAccessible::PopupMenu, "メニュー / Menu",
+     "RANDOM, HELP, MODE, web site, number"},
 };
 
 class AccessibilityTest : public WindowTest {};
