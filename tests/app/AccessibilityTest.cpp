@@ -76,7 +76,7 @@ const NamedRow kControls[] = {
     {"Label5", QAccessible::StaticText, "Quenvale Free Soft", nullptr},
     {"Edit2", QAccessible::EditableText, "問題の番号 / Question number", "Return"},
     {"PopupMenu1", QAccessible::PopupMenu, "メニュー / Menu",
-     "RANDOM, HELP, MODE, web site, number"},
+     "RANDOM, HELP, MODE, web site, number, RETRY MISSED"},
 };
 
 class AccessibilityTest : public WindowTest {};
