@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 
 #include "AppTestSupport.h"
@@ -161,6 +162,12 @@ TEST_F(HelpTest, OpensCentredOverTheWindowShowingTheShippedPageWithoutSideScroll
     const QPoint offset = viewer->geometry().center() - window->geometry().center();
     EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    // The page, laid out in full, fits beside the vertical scroll bar: a fraction of a
+    // pixel over is a scroll bar and a table cut at its right edge. The scroll bar
+    // itself follows the layout a moment later, so the layout is what is asked.
+    const double pageWidth = viewer->document()->size().width();
+    EXPECT_LE(std::ceil(pageWidth), viewer->viewport()->width())
+        << pageWidth << " in a " << viewer->width() << " px viewer";
     EXPECT_EQ(viewer->horizontalScrollBar()->maximum(), 0) << viewer->width();
 }
 
