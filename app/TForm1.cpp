@@ -19,8 +19,8 @@
 #include "app/AppInfo.h"
 #include "app/CaptionPanel.h"
 #include "app/HelpViewer.h"
-#include "app/MessageBox.h"
 #include "app/KeyboardAccess.h"
+#include "app/MessageBox.h"
 #include "app/OpenDialog.h"
 #include "controls/URLLabel.h"
 #include "quiz/PlatformError.h"
@@ -122,7 +122,9 @@ void TForm1::wire() {
         // The address stays on screen, selectable, for the user to copy.
         guarded([this, url] {
             reportError_(QString::fromUtf8("ウェブページを開けませんでした。"
-                                           "次のアドレスをブラウザーで開いてください:\n%1")
+                                           "次のアドレスをブラウザーで開いてください:\n"
+                                           "The web page could not be opened. "
+                                           "Open this address in your web browser:\n%1")
                              .arg(url.toString()));
         });
     });

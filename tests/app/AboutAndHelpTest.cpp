@@ -181,6 +181,12 @@ TEST_F(AboutPanelTest, ALinkTheDesktopCannotOpenIsShownWithItsAddress) {
     QTest::mousePress(window->URLLabel1, Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(window->URLLabel1->text())) << errors.first().toStdString();
+    // In both languages, as the help is: a Japanese line, an English line, the address.
+    const QStringList lines = errors.first().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << errors.first().toStdString();
+    EXPECT_TRUE(lines[0].contains(QString::fromUtf8("ウェブページ"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("web page"))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], window->URLLabel1->text());
 
     // A desktop that opened it says nothing.
     errors.clear();
