@@ -51,7 +51,10 @@ class SpeechLog:
     pseudo-terminal's name and a thread copies what arrives to a file."""
 
     def __init__(self, path):
-        self.master, slave = pty.openpty()
+        try:
+            self.master, slave = pty.openpty()
+        except OSError as error:
+            raise Skip("no pseudo-terminal for Orca's debug log: %s" % error)
         tty.setraw(slave)
         self.slave = slave
         self.terminal = os.ttyname(slave)
@@ -182,16 +185,6 @@ class Keyboard:
 def run_checks(session, window_program, quiz, data):
     session.start_sound_server()
     start_speech_server(session)
-    started = time.monotonic()
-    orca, log = start_orca(session)
-    print("Orca ready %.1f s after it was started" % (time.monotonic() - started))
-    try:
-        take_quiz(session, window_program, quiz, data, orca, log)
-    finally:
-        log.close()
-
-
-def take_quiz(session, window_program, quiz, data, orca, log):
     os.environ.clear()
     os.environ.update(session.env)
     client = Client()
@@ -206,6 +199,40 @@ def take_quiz(session, window_program, quiz, data, orca, log):
         stdout=session.log("window.log"),
         stderr=subprocess.STDOUT,
     )
+    app = client.wait_for(
+        "the window's application", lambda: client.application(window.pid), START_BOUND_S
+    )
+
+    def active_frame():
+        children = (app.getChildAtIndex(i) for i in range(app.childCount))
+        for child in children:
+            if child is not None and child.getRole() == pyatspi.ROLE_FRAME:
+                if child.getState().contains(pyatspi.STATE_ACTIVE):
+                    return child
+        return None
+
+    # Orca starts once the window is active: it then asks which window is, instead of
+    # waiting for an activation it might miss while the window's bridge connects.
+    frame = client.wait_for("the window to be active", active_frame)
+    started = time.monotonic()
+    orca, log = start_orca(session)
+    print("Orca ready %.1f s after it was started" % (time.monotonic() - started))
+    try:
+        take_quiz(client, keys, frame, window, orca, log)
+    finally:
+        # Orca first: it writes to its log until it ends.
+        if orca.poll() is None:
+            orca.terminate()
+            try:
+                orca.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                orca.kill()
+                orca.wait()
+        log.close()
+
+
+def take_quiz(client, keys, frame, window, orca, log):
+    pyatspi = client.pyatspi
 
     def said_since(mark):
         return log.utterances()[mark:]
@@ -222,16 +249,6 @@ def take_quiz(session, window_program, quiz, data, orca, log):
         except Failure:
             return False
 
-    app = client.wait_for(
-        "the window's application", lambda: client.application(window.pid), START_BOUND_S
-    )
-
-    def frame_of_app():
-        children = (app.getChildAtIndex(i) for i in range(app.childCount))
-        frames = (c for c in children if c is not None and c.getRole() == pyatspi.ROLE_FRAME)
-        return next(frames, None)
-
-    frame = client.wait_for("the window", frame_of_app)
     # Orca follows the window once it has said so; keys sent before would be lost to it.
     if not wait_until_said("the window", 0, lambda text: "Quenvale" in text):
         raise Failure("Orca never said the window's name; it said %r" % log.utterances())
