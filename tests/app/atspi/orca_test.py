@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """What a real screen reader says while the quiz is taken from the keyboard.
 
-Starts its own virtual display, D-Bus session, accessibility bus and sound server, a
-speech server and the Orca screen reader with its debug log on, then runs the window
-(atspi_window) and takes the quiz by keys sent through the X server, as a learner would.
-The speech itself goes nowhere; what Orca would say is read from its debug log:
+Starts its own virtual display, D-Bus session, accessibility bus, sound server and
+speech server, runs the window (atspi_window), starts the Orca screen reader with its
+debug log on once the window is active, and takes the quiz by keys sent through the X
+server, as a learner would. The speech itself goes to a null sink; what Orca would say
+is read from its debug log:
   - NEXT on the introduction: Orca says the first question's text;
   - answering it by key: Orca says the verdict (正解 or 残念) once, not more;
   - NEXT on the last question: Orca says the final percentage.
