@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -56,11 +57,13 @@ void HelpViewer::placeOverOwner() {
     const QRect screen = availableArea(owner, this);
     const int chrome = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     // Laid out at the narrowest width, the page is as wide as its widest line that
-    // cannot wrap (a table, a file example).
+    // cannot wrap (the file example). Its width has a fraction: rounded down, the last
+    // pixel would not fit and the page would scroll sideways by one.
     document()->setTextWidth(kMinWidth - chrome);
-    const int needed = int(document()->size().width()) + chrome;
-    const QSize size(std::clamp(needed, kMinWidth, screen.width() * 9 / 10),
-                     std::clamp(kHeight, kMinWidth / 2, screen.height() * 9 / 10));
+    const int needed = int(std::ceil(document()->size().width())) + chrome;
+    // On a small screen the screen wins over the smallest width.
+    const QSize size(std::min(std::max(needed, kMinWidth), screen.width() * 9 / 10),
+                     std::min(std::max(kHeight, kMinWidth / 2), screen.height() * 9 / 10));
     setGeometry(centredOver(owner, size, screen));
 }
 

@@ -45,13 +45,15 @@ OpenDialog::OpenDialog(QWidget* parent) : dialog_(parent) {
     dialog_.setFileMode(QFileDialog::AnyFile);
     dialog_.setNameFilters({textFilter(), allFilter()});
     dialog_.selectNameFilter(textFilter());
-    // Name, size, type and date, each as wide as what it shows; the name takes the rest.
+    // Name, size, type and date, each as wide as what it shows. A column that took
+    // what is left would be squeezed, and its text cut in the middle, whenever the
+    // dialog is narrower than the columns (a small screen, a large scale factor); this
+    // way the list scrolls sideways instead and every name and date stays whole.
     dialog_.setViewMode(QFileDialog::Detail);
     if (auto* details = dialog_.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         QHeaderView* header = details->header();
         header->setStretchLastSection(false);
         header->setSectionResizeMode(QHeaderView::ResizeToContents);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
     }
     // A name typed with its completion list open would otherwise leave the list
     // floating over the main window after the dialog is gone.

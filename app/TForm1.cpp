@@ -140,7 +140,9 @@ void TForm1::wire() {
         // The address stays on screen, selectable, for the user to copy.
         guarded([this, url] {
             reportError_(QString::fromUtf8("ウェブページを開けませんでした。"
-                                           "次のアドレスをブラウザーで開いてください:\n%1")
+                                           "次のアドレスをブラウザーで開いてください:\n"
+                                           "The web page could not be opened. "
+                                           "Open this address in your web browser:\n%1")
                              .arg(url.toString()));
         });
     });

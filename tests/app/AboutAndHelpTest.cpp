@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 
 #include "AppTestSupport.h"
@@ -162,6 +163,12 @@ TEST_F(HelpTest, OpensCentredOverTheWindowShowingTheShippedPageWithoutSideScroll
     const QPoint offset = viewer->geometry().center() - window->geometry().center();
     EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    // The page, laid out in full, fits beside the vertical scroll bar: a fraction of a
+    // pixel over is a scroll bar and a table cut at its right edge. The scroll bar
+    // itself follows the layout a moment later, so the layout is what is asked.
+    const double pageWidth = viewer->document()->size().width();
+    EXPECT_LE(std::ceil(pageWidth), viewer->viewport()->width())
+        << pageWidth << " in a " << viewer->width() << " px viewer";
     EXPECT_EQ(viewer->horizontalScrollBar()->maximum(), 0) << viewer->width();
 }
 
@@ -175,6 +182,12 @@ TEST_F(AboutPanelTest, ALinkTheDesktopCannotOpenIsShownWithItsAddress) {
     QTest::mousePress(window->URLLabel1, Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(window->URLLabel1->text())) << errors.first().toStdString();
+    // In both languages, as the help is: a Japanese line, an English line, the address.
+    const QStringList lines = errors.first().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << errors.first().toStdString();
+    EXPECT_TRUE(lines[0].contains(QString::fromUtf8("ウェブページ"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("web page"))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], window->URLLabel1->text());
 
     // A desktop that opened it says nothing.
     errors.clear();

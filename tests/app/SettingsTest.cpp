@@ -1,11 +1,11 @@
 // The program keeps no settings: not even the open dialog's history.
 
-#include <QDirIterator>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -98,34 +98,52 @@ TEST(OpenDialogTest, OpensInTheSamePlaceOverTheWindowEveryTime) {
 }
 
 TEST(OpenDialogTest, EveryColumnIsWideEnoughForWhatItShows) {
+    // A dialog narrower than its columns (a small screen, or a large scale factor, as
+    // in the ctest run with QT_SCALE_FACTOR=2) scrolls sideways and cuts no name.
+    struct Row {
+        const char* name;
+        QSize size;  // empty: the size the dialog opens at
+    };
+    const Row rows[] = {
+        {"opening size", {}},
+        {"a 1024 x 768 screen at twice the scale", {460, 345}},
+        {"an 800 x 600 screen at twice the scale", {360, 270}},
+        {"narrower still", {300, 240}},
+    };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QFile quiz(folder.filePath(QStringLiteral("unit3.txt")));
-    ASSERT_TRUE(quiz.open(QIODevice::WriteOnly));
-    quiz.write(QByteArray(584, 'a'));
-    quiz.close();
-    OpenDialog open(nullptr);
-    open.prepare();
-    open.dialog().setDirectory(folder.path());
-    open.dialog().show();
-    auto* details = open.dialog().findChild<QTreeView*>(QStringLiteral("treeView"));
-    ASSERT_NE(details, nullptr);
-    ASSERT_TRUE(details->isVisible()) << "the dialog shows the list, not the details";
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return details->model()->rowCount(details->rootIndex()) == 1; }, 10000))
-        << "the folder's file never showed";
-    // Name, size, type, date modified.
-    for (int column = 0; column < 4; ++column) {
-        SCOPED_TRACE(column);
-        const QAbstractItemView* view = details;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return details->header()->sectionSize(column) >=
-                       view->sizeHintForColumn(column);
-            },
-            5000))
-            << details->header()->sectionSize(column) << " < "
-            << view->sizeHintForColumn(column);
+    for (const char* name : {"unit3.txt", "sample-sjis.txt"}) {
+        QFile quiz(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(quiz.open(QIODevice::WriteOnly));
+        quiz.write(QByteArray(584, 'a'));
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenDialog open(nullptr);
+        open.prepare();
+        if (!row.size.isEmpty()) open.dialog().resize(row.size);
+        open.dialog().setDirectory(folder.path());
+        open.dialog().show();
+        auto* details = open.dialog().findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        ASSERT_TRUE(details->isVisible()) << "the dialog shows the list, not the details";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return details->model()->rowCount(details->rootIndex()) == 2; }, 10000))
+            << "the folder's files never showed";
+        // Name, size, type, date modified.
+        for (int column = 0; column < 4; ++column) {
+            SCOPED_TRACE(column);
+            const QAbstractItemView* view = details;
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return details->header()->sectionSize(column) >=
+                           view->sizeHintForColumn(column);
+                },
+                5000))
+                << details->header()->sectionSize(column) << " < "
+                << view->sizeHintForColumn(column) << " in a " << open.dialog().width()
+                << " px dialog";
+        }
     }
 }
 

@@ -32,6 +32,9 @@ int main(int argc, char* argv[]) {
         [](const QString& message) { std::cerr << "error: " << message.toStdString() << '\n'; },
         [quiz]() -> std::optional<QString> { return quiz; }, QString::fromLocal8Bit(argv[2]));
     window->show();
+    // A bare display has no window manager to activate a new window, as a desktop does:
+    // without it the window would take keys but never be the active one.
+    window->activateWindow();
     const int status = QApplication::exec();
     window.reset();
     sorvane::releaseRetiredSinks();
