@@ -127,6 +127,31 @@ QString ownName(const QWidget* widget, const DesignRow& row) {
     return name;
 }
 
+// Orca speaks the focused control and drops name changes of others (labels, the memo
+// while it has no focus), and Qt 6.4 has no announcement event. A notification object
+// that appears with the new text is what it does speak. Each announcing control has its
+// own, so a verdict and the question text that follows within one handler are both said.
+constexpr char kNoticeProperty[] = "sorvaneNoticeFor";
+
+void notify(QWidget* control, const QString& text) {
+    QWidget* window = control->window();
+    QWidget* notice = nullptr;
+    for (QObject* child : window->children()) {
+        if (child->property(kNoticeProperty).value<QObject*>() == control)
+            notice = qobject_cast<QWidget*>(child);
+    }
+    if (!notice) {
+        notice = new QWidget(window);
+        notice->setProperty(kNoticeProperty, QVariant::fromValue<QObject*>(control));
+        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notice->setGeometry(0, 0, 1, 1);
+        giveRole(notice, QAccessible::Notification);
+    }
+    notice->hide();
+    notice->setAccessibleName(text);
+    notice->show();
+}
+
 }  // namespace
 
 void installAccessibleRoles() {
@@ -140,7 +165,10 @@ void announceText(QWidget* widget, DesignKey control) {
     const QString name = ownName(widget, row);
     // Setting the name reports a name change to screen readers; the same text again
     // would be a second report of nothing new.
-    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+    if (widget->accessibleName() == name) return;
+    widget->setAccessibleName(name);
+    const QString content = row.naming == Naming::WithContent ? contentOf(widget) : QString();
+    if (!content.isEmpty() && widget->window()->isVisible()) notify(widget, content);
 }
 
 void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> press) {
