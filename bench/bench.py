@@ -237,6 +237,20 @@ def main():
         report.budget(f"Keystroke ({kind}) 10,000 / 1,000 characters (linear: 10x, "
                       "quadratic: 100x)", long_["cpu_ms"] / short["cpu_ms"], 12.5)
 
+    print("== Slower with the pitch kept: 60 s of speech through the stretcher (median CPU "
+          "time of 3)")
+    stretch = run_google_benchmark(os.path.join(bench_dir, "stretch_bench"), 3)
+    raw["stretch"] = stretch
+    for fmt, limit in (("16k-mono", 0.03), ("44k-stereo", 0.06)):
+        for speed in ("75", "50"):
+            entry = stretch[f"Stretch60s/{fmt}/{speed}"]
+            share = entry["cpu_ms"] / (entry["sound_s"] * 1e3)
+            report.figure(f"{fmt} at 0.{speed}: {entry['cpu_ms']:.0f} ms CPU for "
+                          f"{entry['sound_s']:.0f} s of speech ({entry['out_s']:.0f} s out), "
+                          f"{share * 100:.2f}% of its length")
+            report.budget(f"stretch {fmt} at 0.{speed}, CPU / ({limit * 100:.0f}% of the "
+                          "sound's length)", share / limit, 1.0)
+
     return startup_and_sound(report, raw, bench_dir, data_dir, args)
 
 
