@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's design: every control with its parent, place, size, caption, font,
 // colour and first state, created in the design's order so that later controls lie
 // above earlier ones where they overlap.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvane-check: reads quiz files as Sorvane does and reports what to fix before class.
 #include <iostream>
 #include <string>

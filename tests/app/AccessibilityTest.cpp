@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader finds in the window: a name, description and role for every
 // control, names that carry what the memo, verdict, counters and answer buttons show,
 // and states that follow the run.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Closing the window while a feedback sound holds the answer's handler: input queued
 // behind the sound is ignored once the window has closed, and input still queued when
 // the window goes is dropped with it.

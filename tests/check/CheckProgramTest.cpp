@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvane-check run as a program on a fixture folder made on purpose: each quiz file in
 // data/ shows one problem (see data/make-fixtures).
 #include <fcntl.h>

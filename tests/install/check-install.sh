@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quenvale
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs a built tree into a scratch prefix, checks that every file lands where the
 # desktop expects it, and starts the installed program: it must come up from an empty
 # folder using only its installed data, and must report a missing feedback sound.
