@@ -83,6 +83,8 @@ const AccessibleText kTexts[] = {
     {"URLLabel1", Naming::Caption, "作者のウェブページ / The maker's web page",
      "作者のウェブページ / The maker's web page"},
     {"Label5", Naming::Caption, "作者 / The maker", "作者 / The maker"},
+    {"LLicense", Naming::Caption, "ライセンス / Licence",
+     "配布と改変の条件 / The terms for passing it on and changing it"},
     {"Edit2", Naming::Fixed, "問題の番号 / Question number",
      "番号を入れて Enter でその問題へ / Type a number, then Enter goes there", QAccessible::NoRole,
      "SpeedButton2"},

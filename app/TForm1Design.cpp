@@ -360,6 +360,14 @@ void TForm1::buildAboutPanel() {
     applyFontColor(Label5, resolveColor(Color::clMaroon));
     Label5->setText(QStringLiteral("Quenvale Free Soft  "));
     fitLabel(Label5);
+
+    // Whoever is given the program may read here under which terms it is passed on.
+    LLicense = place(new QLabel(Panel2), "LLicense", 2, 105, 279, 14);
+    LLicense->setFont(designFont(11));
+    applyFontColor(LLicense, resolveColor(Color::clGreen));
+    LLicense->setTextFormat(Qt::PlainText);
+    LLicense->setAlignment(Qt::AlignCenter);
+    LLicense->setText(QStringLiteral("License: GPL-3.0-or-later"));
     Panel2->hide();
 }
 

@@ -74,6 +74,7 @@ const NamedRow kControls[] = {
     {"SpeedButton1", QAccessible::Button, "パネルを閉じる / Close the panel", "Esc"},
     {"URLLabel1", QAccessible::StaticText, nullptr, nullptr},  // the web address
     {"Label5", QAccessible::StaticText, "Quenvale Free Soft", nullptr},
+    {"LLicense", QAccessible::StaticText, "License: GPL-3.0-or-later", nullptr},
     {"Edit2", QAccessible::EditableText, "問題の番号 / Question number", "Return"},
     {"PopupMenu1", QAccessible::PopupMenu, "メニュー / Menu", nullptr},
 };

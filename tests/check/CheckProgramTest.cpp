@@ -281,6 +281,7 @@ TEST(CheckProgram, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {"no file", {}, 2, "Usage: sorvane-check"},
         {"unknown option", {"--fast", "clean.txt"}, 2, "unknown option --fast"},
         {"help", {"--help"}, 0, "Exit status: 0"},
+        {"version and licence", {"--version"}, 0, "License GPL-3.0-or-later"},
         {"missing file", {"no-such-quiz.txt"}, 2, "no-such-quiz.txt: error: cannot read"},
         {"a folder", {"Sounds"}, 2, "Sounds: error: cannot read the file: is a folder"},
         // An unreadable file wins over errors in another.
