@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QColor>
@@ -126,6 +130,7 @@ public:
     TURLLabel* URLLabel1 = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
+    QLabel* LLicense = nullptr;  // the licence, on the about panel's bottom strip
     QLineEdit* Edit2 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
     QAction* number1 = nullptr;

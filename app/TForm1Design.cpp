@@ -377,6 +377,7 @@ void TForm1::bindMembers() {
     URLLabel1 = qobject_cast<TURLLabel*>(own(WindowControl::URLLabel1));
     Label4 = qobject_cast<QLabel*>(own(WindowControl::Label4));
     Label5 = qobject_cast<QLabel*>(own(WindowControl::Label5));
+    LLicense = qobject_cast<QLabel*>(own(WindowControl::LLicense));
     Edit2 = qobject_cast<QLineEdit*>(run(Control::Edit2));
     SpeedButton2 = qobject_cast<QToolButton*>(run(Control::SpeedButton2));
     number1 = menuAction(MenuItem::number1);

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sorvane: listening-comprehension quizzes. Takes no arguments.
 
 #include "app/Program.h"

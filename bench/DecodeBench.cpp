@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoders on the test files: opening a file and getting its first frames (what a
 // question sound waits for before the sink gets anything), and decoding a whole file.
 // The FFmpeg module is loaded once before the timed runs; its first load is reported on

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How fast a large quiz loads, against reading the same file and counting its lines,
 // and how much heap the line store needs at its peak while loading.
 

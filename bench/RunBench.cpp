@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The run's handlers against the fake window on large quizzes: OPEN, RANDOM, and the
 // typed-answer check on every keystroke of a long answer.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // On the real window: NEXT to the question sound's first samples handed to the sink,
 // and a click on the right answer to the feedback sound's first samples handed to the
 // sink. Prints one line per round, a "mark" line with the steady clock's time of each

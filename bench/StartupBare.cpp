@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up floor: a plain toolkit window of the program's size, shown until idle.
 
 #include <QApplication>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's own start-up, unchanged, until its window is shown and idle.
 
 #include <QWidget>

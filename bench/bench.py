@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 Quenvale
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Runs every benchmark of Sorvane and prints each figure and each budget's verdict.
 
 Every budget is a ratio against a baseline measured in the same run, so a busy or slow

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvane-check: reads quiz files as Sorvane does and reports what to fix before class.
 #include <iostream>
 #include <string>
@@ -18,10 +22,16 @@ constexpr std::string_view kUsage =
     "Options:\n"
     "  --json     one JSON document for all files, for other tools\n"
     "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  --version  show the version and the licence and exit\n"
     "\n"
     "Exit status: 0 no errors (warnings allowed), 1 errors found, 2 usage error or a file\n"
     "that cannot be read. Files are only read, never changed.\n";
+
+constexpr std::string_view kLicence =
+    "Copyright (C) 2026 Quenvale\n"
+    "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 }  // namespace
 
@@ -38,7 +48,7 @@ int main(int argc, char** argv) {
             return 0;
         } else if (!optionsDone && arg == "--version") {
             // The version people know, then the file version it stands for.
-            std::cout << "sorvane-check " SORVANE_SHOWN_VERSION " (" SORVANE_VERSION ")\n";
+            std::cout << "sorvane-check " SORVANE_SHOWN_VERSION " (" SORVANE_VERSION ")\n" << kLicence;
             return 0;
         } else if (!optionsDone && arg == "--json") {
             json = true;

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary bytes through the FFmpeg decoder module's C interface, linked in directly:
 // probe and open from memory, then decode a bounded number of frames. Checks what the
 // module reports and that reads stay inside the caller's buffer (sized exactly, so ASan

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary bytes as a quiz file: load, cut, decode, then split every line at its
 // slashes and read it as a number. Checks that what comes out is well formed.
 #include <unistd.h>

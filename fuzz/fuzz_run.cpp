@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // An arbitrary quiz file, then an arbitrary sequence of what a learner can do with the
 // window (only controls that are visible and enabled; menu items only once the menu
 // opens), against the fake window. After every step the run must still be coherent.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary bytes through libsndfile's virtual I/O: open, then decode a bounded number of
 // frames. Checks what the decoder reports and that reads stay inside the caller's buffer
 // (the buffer is sized exactly, so ASan sees any overrun).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Byte scans shared by line cutting and text decoding. Quiz files are read whole, so

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Quenvale
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Draws Sorvane's button glyphs, window icon and hand cursor as PNG files.
 
 Needs only the Python standard library. Run it from any folder; it writes beside itself:

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The FFmpeg decoder module: reads what libsndfile cannot (AAC in MP4/M4A and the like).
 //
 // FFmpeg can follow references inside a file to other files and to the network (HLS and

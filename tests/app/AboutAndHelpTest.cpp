@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The about panel (shown by "web", hidden by its "close") and the help viewer.
 
 #include <QAbstractButton>

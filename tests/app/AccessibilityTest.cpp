@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader finds in the window: a name, description and role for every
 // control, names that carry what the memo, verdict, counters and answer buttons show,
 // and states that follow the run.
@@ -74,6 +78,7 @@ const NamedRow kControls[] = {
     {"SpeedButton1", QAccessible::Button, "パネルを閉じる / Close the panel", "Esc"},
     {"URLLabel1", QAccessible::Link, nullptr, "Return"},  // named by the web address
     {"Label5", QAccessible::StaticText, "Quenvale Free Soft", nullptr},
+    {"LLicense", QAccessible::StaticText, "License: GPL-3.0-or-later", nullptr},
     {"Edit2", QAccessible::EditableText, "問題の番号 / Question number", "Return"},
     {"PopupMenu1", QAccessible::PopupMenu, "メニュー / Menu",
      "RANDOM, HELP, MODE, web site, number, RETRY MISSED"},

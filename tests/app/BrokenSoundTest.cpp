@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Broken sounds met by the real window and media layer: a question sound that cannot be
 // opened is reported and the question can still be answered; a broken feedback sound is
 // silent. (Beside the other window tests while the sound tests' folder is being rebuilt.)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's side of the Controls contract the run relies on: texts, visibility,
 // focus, colours and sizes reach the widgets, and the run's own changes run no handler.
 

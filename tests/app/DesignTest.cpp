@@ -87,6 +87,7 @@ const ControlRow kControls[] = {
     {"SpeedButton1", "QToolButton", "Panel2", Anchor::Fixed, {110, 80, 60, 25}, true, true, "close", 13, false, false, Color::clPurple},
     {"URLLabel1", "sorvane::TURLLabel", "Panel2", Anchor::Left, {7, 33, 265, 15}, true, true, nullptr, 15, false, false, Color::clNavy},
     {"Label5", "QLabel", "Panel2", Anchor::Left, {55, 11, 171, 15}, true, true, "Quenvale Free Soft  ", 15, true, true, Color::clMaroon},
+    {"LLicense", "QLabel", "Panel2", Anchor::Left, {70, 105, 143, 11}, true, true, "License: GPL-3.0-or-later", 11, false, false, Color::clGreen},
     {"Edit2", "QLineEdit", "Form1", Anchor::Fixed, {384, 109, 31, 21}, false, true, "", 13, false, false, Color::clWindowText},
 };
 // clang-format on

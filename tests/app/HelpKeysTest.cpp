@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help's keyboard section lists every key the window has, as the window writes it.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's keys: each presses its control exactly as a click does, only while that
 // control could be clicked; typed answers keep every character; keys pressed during a
 // feedback sound wait for it like clicks do.

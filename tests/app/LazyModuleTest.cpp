@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up loads only what a WAV needs: no FFmpeg library (the decoder module for other
 // containers is loaded on first need) and no GStreamer. Run in a process of its own,
 // so no earlier test can have loaded them.

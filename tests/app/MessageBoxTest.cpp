@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's message boxes keep a path and a reason readable.
 
 #include <gtest/gtest.h>

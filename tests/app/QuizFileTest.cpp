@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A quiz file chosen in the middle of a run: each kind of refusal is named in the error
 // box and the run under way stays exactly as it was (the run tests hold every kind of bad
 // file; here one row per message); a very large file simply loads.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the window with a quiz's introduction into a PNG, for the documentation:
 //   app_screenshot <quiz file> <data folder> <output.png>
 // Run it on a real display (e.g. under xvfb-run); QT_SCALE_FACTOR=2 gives the 2x one.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program keeps no settings: not even the open dialog's history.
 
 #include <QAbstractItemView>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window tests run in-process on the offscreen platform, with the config folder
 // pointed at a throwaway place (HOME stays: rebuilding the media and font caches of a
 // fresh one takes seconds), and fail (instead of hanging) when any modal dialog shows up.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sorvane-check run as a program on a fixture folder made on purpose: each quiz file in
 // data/ shows one problem (see data/make-fixtures).
 #include <fcntl.h>
@@ -308,6 +312,7 @@ TEST(CheckProgram, UsageErrorsAndUnreadableFilesExitWithTwo) {
          {"--version"},
          0,
          "sorvane-check " SORVANE_SHOWN_VERSION " (" SORVANE_VERSION ")\n"},
+        {"version and licence", {"--version"}, 0, "License GPL-3.0-or-later"},
         {"missing file", {"no-such-quiz.txt"}, 2, "no-such-quiz.txt: error: cannot read"},
         {"a folder", {"Sounds"}, 2, "Sounds: error: cannot read the file: is a folder"},
         // An unreadable file wins over errors in another.

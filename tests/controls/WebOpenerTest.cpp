@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The desktop opener: what the link does when the desktop cannot open an address.
 // A stand-in xdg-open on PATH plays the desktop, exiting as the real one does.
 

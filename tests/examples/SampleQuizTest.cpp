@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sample quiz shipped in examples/ must open and play: both encodings give the same
 // quiz, it has both kinds of question, and every sound it names is there as OGG Vorbis.
 

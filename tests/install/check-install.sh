@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quenvale
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs a built tree into a scratch prefix, checks that every file lands where the
 # desktop expects it, and starts the installed program: it must come up from an empty
 # folder using only its installed data, and must report a missing feedback sound.
@@ -35,17 +40,28 @@ fi
 for f in \
     bin/sorvane \
     bin/sorvane-check \
+    share/man/man1/sorvane.1 \
     share/man/man1/sorvane-check.1 \
     share/sorvane/seikai.wav \
     share/sorvane/gotou.wav \
     share/sorvane/sorvane1.html \
     share/applications/sorvane.desktop \
-    "share/metainfo/$appstream_id.metainfo.xml"; do
+    "share/metainfo/$appstream_id.metainfo.xml" \
+    share/doc/sorvane/examples/sample.txt \
+    share/doc/sorvane/examples/sample-sjis.txt; do
     [ -s "$prefix/$f" ] || fail "missing or empty: $f"
 done
 [ -x "$prefix/bin/sorvane" ] || fail "bin/sorvane is not executable"
 "$prefix/bin/sorvane-check" --help | grep -q '^Usage: sorvane-check' ||
     fail "the installed sorvane-check does not run"
+# The sample quiz must be whole where it is installed: every sound it names beside it.
+for sample in sample.txt sample-sjis.txt; do
+    "$prefix/bin/sorvane-check" "$prefix/share/doc/sorvane/examples/$sample" \
+        >"$scratch/check.log" 2>&1 || {
+        cat "$scratch/check.log"
+        fail "sorvane-check finds errors in the installed $sample"
+    }
+done
 icons=$(find "$prefix/share/icons/hicolor" -path '*/apps/sorvane.png' 2>/dev/null | wc -l)
 [ "$icons" -ge 1 ] || fail "no icon under share/icons/hicolor/*/apps/sorvane.png"
 for size in 32 48 64 128 256; do

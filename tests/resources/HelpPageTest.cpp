@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help page as the help viewer reads it: every link of the contents must land on an
 // anchor, and the page must cover what a learner and a quiz author look for.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one table of controls: the window, the fake and the tests all wire from it, so a
 // row with an event and no handler (or the reverse) would silently drop a click.
 

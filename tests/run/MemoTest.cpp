@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The memo's add-a-line rule, and what the window's creation sets up.
 #include <cstdint>
 #include <ctime>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Showing the answer and the hint, switching auto-advance, and jumping by number.
 #include <ostream>
 #include <string>

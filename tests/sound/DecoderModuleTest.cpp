@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The FFmpeg decoder module is loaded only when a file needs it, and a missing module
 // costs only the files that need it. One test in its own program: what it checks is the
 // history of this process.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the sound server really plays: the private null sink's monitor is recorded with
 // parec while a question sound and then a feedback sound play, and each source must be
 // found in the recording whole, from its first 10 ms to its end. The server runs with

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Run in a process that finds no sound server (ctest points PULSE_SERVER nowhere):
 // nothing is heard, but every sound still takes its time and nothing fails.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Many sounds in one process, as a long session would play them: question sounds in
 // every format, one after another, with feedback sounds over them. Every wait is
 // bounded, so a freeze shows as a failure instead of a hang.

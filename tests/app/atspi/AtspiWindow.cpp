@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window as the program builds it, for a screen reader test: OPEN picks the quiz
 // file named on the command line instead of asking, and errors go to stderr instead of
 // a message box a script would have to close.

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 Quenvale
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The window as a screen reader meets it, through AT-SPI.
 
 Starts its own virtual display (Xvfb), D-Bus session and accessibility bus, runs the
