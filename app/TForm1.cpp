@@ -19,13 +19,14 @@
 #include "app/AppInfo.h"
 #include "app/CaptionPanel.h"
 #include "app/HelpViewer.h"
-#include "app/MessageBox.h"
 #include "app/KeyboardAccess.h"
+#include "app/MessageBox.h"
 #include "app/OpenDialog.h"
 #include "controls/URLLabel.h"
 #include "quiz/PlatformError.h"
 #include "run/QuizRun.h"
 #include "run/Random.h"
+#include "sound/AudioEngine.h"
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 
@@ -57,8 +58,7 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
         };
     }
     buildDesign();
-    // A child as well as owned, so tools and benchmarks can find it by type.
-    feedback_ = std::make_unique<FeedbackPlayer>(dataFolder_, this);
+    feedback_ = std::make_unique<FeedbackPlayer>(dataFolder_);
     random_ = std::make_unique<SeededRandom>();
     run_ = std::make_unique<QuizRun>(*this, *MediaPlayer1, *feedback_, *random_);
     openQuestionPlayer();
@@ -66,6 +66,10 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
     wire();
     installKeyboardAccess(*this);
     installAccessibility(*this);
+    connect(&AudioEngine::current(), &AudioEngine::outputLost, this, [this] {
+        soundLost_ = true;
+        if (handlerDepth_ == 0) tellSoundLost();
+    });
 }
 
 TForm1::~TForm1() = default;
@@ -84,11 +88,23 @@ void TForm1::openQuestionPlayer() {
 void TForm1::guarded(const std::function<void()>& handler) {
     // Input queued behind a blocking feedback sound may arrive after closing.
     if (closed_ || run_->isClosed()) return;
+    ++handlerDepth_;
     try {
         handler();
     } catch (const std::exception& error) {
         reportError_(QString::fromUtf8(error.what()));
     }
+    --handlerDepth_;
+    // A box shown from inside a handler (or its feedback sound's wait) would cut it short.
+    if (handlerDepth_ == 0 && soundLost_) tellSoundLost();
+}
+
+void TForm1::tellSoundLost() {
+    soundLost_ = false;
+    if (closed_) return;
+    reportError_(QString::fromUtf8(
+        "音声の出力先がなくなりました。出力が戻るまで、音なしでクイズを続けます。\n"
+        "The sound output has gone. The quiz goes on without sound until it returns."));
 }
 
 void TForm1::runHandler(void (QuizRun::*handler)()) {

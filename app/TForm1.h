@@ -55,6 +55,7 @@ public:
     // has been asked for. Looked up ignoring case, so both name the same file.
     const QString& helpFile() const { return helpFile_; }
     bool popupEnabled() const { return popupEnabled_; }
+    FeedbackPlayer& feedbackPlayer() { return *feedback_; }
 
     // Controls, on the widgets.
     std::string text(Control control) const override;
@@ -146,6 +147,8 @@ private:
     void openQuestionPlayer();
     // Runs one handler; an error it raises is reported and the event loop goes on.
     void guarded(const std::function<void()>& handler);
+    // Tells the learner that the sound output has gone; never inside a handler.
+    void tellSoundLost();
     void runHandler(void (QuizRun::*handler)());
     void showHelp();
     QWidget* widgetFor(Control control) const {
@@ -166,6 +169,8 @@ private:
     QString helpFile_ = QStringLiteral("Sorvane1.html");
     bool popupEnabled_ = false;
     bool closed_ = false;
+    int handlerDepth_ = 0;
+    bool soundLost_ = false;  // to be told once no handler runs
 };
 
 // The colour a name stands for; the two system colours come from the application palette.

@@ -21,6 +21,7 @@
 
 #include "app/TForm1.h"
 #include "run/QuizRun.h"
+#include "sound/AudioEngine.h"
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 #include "sound/SoundOutput.h"
@@ -67,25 +68,27 @@ double steadySeconds() {
         .count();
 }
 
-// Milliseconds from `since` to the first block `output` hands to its sink, if that
-// happens during `action`; -1 otherwise.
+// Milliseconds from the start of `action` to the first block `watch`'s sound hands to
+// the sound server (taken on the audio thread), once that has been told; -1 if it
+// never is.
 template <typename Action>
-double toFirstBlock(sorvane::SoundOutput& output, Action action) {
-    QElapsedTimer since;
-    double at = -1;
-    const auto connection = QObject::connect(&output, &sorvane::SoundOutput::firstBlockQueued, [&] {
-        if (at < 0) at = since.nsecsElapsed() / 1e6;
-    });
-    since.start();
+double toFirstBlock(sorvane::OutputWatch& watch, Action action) {
+    bool told = false;
+    const auto connection =
+        QObject::connect(&watch, &sorvane::OutputWatch::firstBlockQueued, [&] { told = true; });
+    const auto since = std::chrono::steady_clock::now();
     action();
+    const bool ok = QTest::qWaitFor([&] { return told; }, kBoundMs);
     QObject::disconnect(connection);
-    return at;
+    if (!ok) return -1;
+    return std::chrono::duration<double, std::milli>(watch.firstBlockAt() - since).count();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    sorvane::AudioEngine audio;
 
     QTemporaryDir folder;
     const QString tone = folder.filePath(QStringLiteral("tone.wav"));
@@ -107,17 +110,13 @@ int main(int argc, char** argv) {
     form.show();
     form.BtHiraku->click();
     sorvane::MediaPlayer& question = *form.MediaPlayer1;
-    auto* feedback = form.findChild<sorvane::FeedbackPlayer*>();
-    if (feedback == nullptr) {
-        std::fprintf(stderr, "the window has no feedback player\n");
-        return 1;
-    }
+    sorvane::FeedbackPlayer& feedback = form.feedbackPlayer();
 
     std::vector<double> nextMs, answerMs;
     // One round more than counted: the first warms the sound server connection up.
     for (int round = 0; round <= kSamples; ++round) {
         const double nextAt = steadySeconds();
-        const double next = toFirstBlock(question.output(), [&] { form.BtNext->click(); });
+        const double next = toFirstBlock(question.watch(), [&] { form.BtNext->click(); });
         const bool ended =
             QTest::qWaitFor([&] { return !question.isPlaying(); }, kBoundMs) && errors.isEmpty();
         // The question's tail must be out of the way before the answer's sound comes.
@@ -125,7 +124,7 @@ int main(int argc, char** argv) {
         QPushButton* right =
             form.BitBtn1->text() == QStringLiteral("はい") ? form.BitBtn1 : form.BitBtn2;
         const double answerAt = steadySeconds();
-        const double answer = toFirstBlock(feedback->output(), [&] { right->click(); });
+        const double answer = toFirstBlock(feedback.watch(), [&] { right->click(); });
         // Auto-advance ran NEXT after the answer: the one-question run has ended.
         if (next < 0 || answer < 0 || !ended ||
             !form.Label1->toPlainText().startsWith(QStringLiteral("終了"))) {

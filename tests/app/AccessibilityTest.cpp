@@ -174,7 +174,10 @@ TEST_F(AccessibilityTest, TheClickableLabelsArePressedThroughTheirAction) {
     EXPECT_FALSE(window->Panel2->isHidden());
 }
 
-class AccessibilitySoundTest : public WindowTest {};
+class AccessibilitySoundTest : public WindowTest {
+protected:
+    unsigned jobs() const override { return kSoundJob; }
+};
 
 struct Shown {
     const char* control;

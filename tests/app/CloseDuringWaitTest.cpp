@@ -20,8 +20,11 @@
 namespace sorvane::test {
 namespace {
 
-// "Sound" in the name: the answer plays a real feedback sound.
-class CloseDuringWaitSoundTest : public WindowTest {};
+// The answer plays a real feedback sound.
+class CloseDuringWaitSoundTest : public WindowTest {
+protected:
+    unsigned jobs() const override { return kSoundJob; }
+};
 
 // Records what the window showed at the moment it was told to close, and whether an
 // answer's handler (and so its feedback sound) was still running then.

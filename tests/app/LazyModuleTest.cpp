@@ -28,7 +28,10 @@ const QStringList kHeavy = {QStringLiteral("/libavformat"), QStringLiteral("/lib
                             QStringLiteral("/libavutil"), QStringLiteral("/libswresample"),
                             QStringLiteral("/libgst")};
 
-class LazyModuleSoundTest : public WindowTest {};
+class LazyModuleSoundTest : public WindowTest {
+protected:
+    unsigned jobs() const override { return kAloneJob; }
+};
 
 TEST_F(LazyModuleSoundTest, StartUpAndWavSoundsLoadNoFfmpegOrGstreamer) {
     ASSERT_TRUE(loadedLibraries({QStringLiteral("/libQt6Core")}).size() == 1)

@@ -13,7 +13,7 @@
 #include "AppTestSupport.h"
 #include "app/DesignFont.h"
 #include "app/OpenDialog.h"
-#include "sound/SoundOutput.h"
+#include "sound/AudioEngine.h"
 
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
@@ -29,6 +29,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setFont(sorvane::designFont(13));
     sorvane::keepNoToolkitSettings();
+    sorvane::AudioEngine audio;
 
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -40,7 +41,5 @@ int main(int argc, char* argv[]) {
     });
     watchdog.start(50);
 
-    const int status = RUN_ALL_TESTS();
-    sorvane::releaseRetiredSinks();
-    return status;
+    return RUN_ALL_TESTS();
 }

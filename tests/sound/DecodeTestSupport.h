@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/AudioDecoder.h"
+#include "sound/OpenAudioDecoder.h"
 
 namespace sorvane::test {
 

@@ -13,7 +13,7 @@
 #include "app/DesignFont.h"
 #include "app/OpenDialog.h"
 #include "app/TForm1.h"
-#include "sound/SoundOutput.h"
+#include "sound/AudioEngine.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {
@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setFont(sorvane::designFont(13));
     sorvane::keepNoToolkitSettings();
+    sorvane::AudioEngine audio;
 
     const QString quiz = QString::fromLocal8Bit(argv[1]);
     auto window = std::make_unique<sorvane::TForm1>(
@@ -32,6 +33,5 @@ int main(int argc, char* argv[]) {
     window->show();
     const int status = QApplication::exec();
     window.reset();
-    sorvane::releaseRetiredSinks();
     return status;
 }

@@ -1,4 +1,4 @@
-#include "sound/AudioDecoder.h"
+#include "sound/OpenAudioDecoder.h"
 
 #include "sound/ByteSource.h"
 #include "sound/FfmpegModule.h"
