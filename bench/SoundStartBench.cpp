@@ -1,17 +1,21 @@
-// On the real window: NEXT to the question sound's first samples handed to the sink,
-// and a click on the right answer to the feedback sound's first samples handed to the
-// sink. Prints one line per round, a "mark" line with the steady clock's time of each
+// On the real window: NEXT to the question sound's first samples handed to the sound
+// server, and a click on the right answer to the feedback sound's first samples handed
+// to it; then the window thread's CPU time while a 3-second question sound plays. Prints one line per round, a "mark" line with the steady clock's time of each
 // click (bench.py finds the sound at the sound server's monitor after it), and a
 // summary line starting with "summary ".
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,10 +35,10 @@ namespace {
 constexpr int kSamples = 20;
 constexpr int kBoundMs = 10000;
 
-// A fifth of a second of a 440 Hz tone, 16-bit mono at 16 kHz: over before the answer.
-void writeTone(const QString& path) {
+// A 440 Hz tone, 16-bit mono at 16 kHz, `ms` long.
+void writeTone(const QString& path, int ms) {
     const int rate = 16000;
-    const int samples = rate / 5;
+    const int samples = rate * ms / 1000;
     QByteArray data;
     data.resize(samples * 2);
     for (int i = 0; i < samples; ++i) {
@@ -61,6 +65,13 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n == 0 ? -1 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// CPU time of the calling thread, in milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 double steadySeconds() {
@@ -92,7 +103,10 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     const QString tone = folder.filePath(QStringLiteral("tone.wav"));
-    writeTone(tone);
+    // A fifth of a second: over before the answer.
+    writeTone(tone, 200);
+    const QString longTone = folder.filePath(QStringLiteral("long.wav"));
+    writeTone(longTone, 3000);
     const QString quiz = folder.filePath(QStringLiteral("quiz.txt"));
     {
         QFile file(quiz);
@@ -144,8 +158,25 @@ int main(int argc, char** argv) {
         // Silence between rounds, so the monitor recording shows each onset on its own.
         QTest::qWait(300);
     }
-    std::printf("summary next_first_block_ms=%.2f answer_first_block_ms=%.2f samples=%d\n",
-                median(nextMs), median(answerMs), kSamples);
+    // The window's thread while a question sound plays: CPU time per second of sound.
+    question.setFileName(longTone.toStdString());
+    question.Open();
+    QEventLoop wait;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!question.isPlaying()) wait.quit();
+    });
+    const double cpuBefore = threadCpuMs();
+    QElapsedTimer playing;
+    playing.start();
+    question.Play();
+    poll.start(100);
+    wait.exec();
+    const double uiMsPerSecond = (threadCpuMs() - cpuBefore) / (playing.elapsed() / 1000.0);
+    std::printf(
+        "summary next_first_block_ms=%.2f answer_first_block_ms=%.2f ui_ms_per_s=%.3f "
+        "samples=%d\n",
+        median(nextMs), median(answerMs), uiMsPerSecond, kSamples);
     std::fflush(stdout);
     form.close();
     return 0;

@@ -54,7 +54,9 @@ TEST_F(ExitTest, ClosingDuringASoundExitsCleanly) {
                 ADD_FAILURE() << "run " << run << ": " << (ended ? "" : "hung; ") << "status "
                               << probe.exitCode() << ", stderr: " << said.toStdString();
             }
-            if (row.kill) ASSERT_TRUE(pulseServer(QStringLiteral("start")));
+            if (row.kill) {
+                ASSERT_TRUE(pulseServer(QStringLiteral("start")));
+            }
         }
     }
 }

@@ -31,7 +31,9 @@ protected:
     unsigned jobs() const override { return kServerLossJob; }
     void TearDown() override {
         // The next tests need a server, whatever became of this one.
-        if (killed_) EXPECT_TRUE(pulseServer(QStringLiteral("start")));
+        if (killed_) {
+            EXPECT_TRUE(pulseServer(QStringLiteral("start")));
+        }
         WindowTest::TearDown();
     }
     bool kill() { return killed_ = pulseServer(QStringLiteral("kill")); }
