@@ -18,7 +18,7 @@
 #include "app/MessageBox.h"
 #include "app/OpenDialog.h"
 #include "app/TForm1.h"
-#include "sound/SoundOutput.h"
+#include "sound/AudioEngine.h"
 
 namespace sorvane {
 
@@ -30,6 +30,10 @@ int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>
     QApplication::setFont(designFont(13));
     keepNoToolkitSettings();
     installAccessibleRoles();
+    // Every sound of the process goes through it. Made before the window and so
+    // destroyed after it: it stops the sounds and closes the server connection last.
+    // It connects nowhere until the first sound.
+    AudioEngine audio;
 
     std::unique_ptr<TForm1> form;
     try {
@@ -48,7 +52,6 @@ int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>
     }
     const int status = QApplication::exec();
     form.reset();
-    releaseRetiredSinks();
     return status;
 }
 

@@ -31,6 +31,7 @@
 #include "quiz/PlatformError.h"
 #include "run/QuizRun.h"
 #include "run/Random.h"
+#include "sound/AudioEngine.h"
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 
@@ -62,8 +63,7 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
         };
     }
     buildDesign();
-    // A child as well as owned, so tools and benchmarks can find it by type.
-    feedback_ = std::make_unique<FeedbackPlayer>(dataFolder_, this);
+    feedback_ = std::make_unique<FeedbackPlayer>(dataFolder_);
     random_ = std::make_unique<SeededRandom>();
     run_ = std::make_unique<QuizRun>(*this, *MediaPlayer1, *feedback_, *random_);
     openQuestionPlayer();
@@ -73,6 +73,10 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
     SpeedButton1->installEventFilter(this);
     installKeyboardAccess(*this);
     installAccessibility(*this, [this](DesignKey control) { return pressControl(*this, control); });
+    connect(&AudioEngine::current(), &AudioEngine::outputLost, this, [this] {
+        soundLost_ = true;
+        if (!handling_) tellSoundLost();
+    });
 }
 
 TForm1::~TForm1() = default;
@@ -110,7 +114,20 @@ void TForm1::guarded(const std::function<void()>& handler) {
     }
     // Between handlers: what had to wait for them happens now.
     waiting_.clear();
-    if (closePending_) close();
+    if (closePending_) {
+        close();
+        return;
+    }
+    // A box shown from inside a handler (or its feedback sound's wait) would cut it short.
+    if (soundLost_) tellSoundLost();
+}
+
+void TForm1::tellSoundLost() {
+    soundLost_ = false;
+    if (closed_) return;
+    reportError_(QString::fromUtf8(
+        "音声の出力先がなくなりました。出力が戻るまで、音なしでクイズを続けます。\n"
+        "The sound output has gone. The quiz goes on without sound until it returns."));
 }
 
 void TForm1::runHandler(void (QuizRun::*handler)()) {

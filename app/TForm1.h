@@ -64,6 +64,7 @@ public:
     // has been asked for. Looked up ignoring case, so both name the same file.
     const QString& helpFile() const { return helpFile_; }
     bool popupEnabled() const { return popupEnabled_; }
+    FeedbackPlayer& feedbackPlayer() { return *feedback_; }
 
     // Controls, on the widgets.
     std::string text(Control control) const override;
@@ -162,6 +163,8 @@ private:
     void moveFocus(QWidget* widget);
     // The one focus move of a handler, once it has returned.
     void applyFocus();
+    // Tells the learner that the sound output has gone; never inside a handler.
+    void tellSoundLost();
     void runHandler(void (QuizRun::*handler)());
     void showHelp();
     // The about panel: shown with the focus on its link, hidden with the focus back where
@@ -193,6 +196,7 @@ private:
     bool focusStranded_ = false;                 // the focused control was hidden or disabled
     bool closePending_ = false;                  // asked to close while a handler ran
     bool closed_ = false;
+    bool soundLost_ = false;  // to be told once no handler runs
 };
 
 // The colour a name stands for; the two system colours come from the application palette.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/AudioDecoder.h"
+#include "sound/OpenAudioDecoder.h"
 
 namespace {
 

@@ -2,20 +2,25 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// On the real window: NEXT to the question sound's first samples handed to the sink,
-// and a click on the right answer to the feedback sound's first samples handed to the
-// sink. Prints one line per round, a "mark" line with the steady clock's time of each
+// On the real window: NEXT to the question sound's first samples handed to the sound
+// server, and a click on the right answer to the feedback sound's first samples handed
+// to it; then the window thread's CPU time while a 3-second question sound plays. Prints one line per
+// round, a "mark" line with the steady clock's time of each
 // click (bench.py finds the sound at the sound server's monitor after it), and a
 // summary line starting with "summary ".
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +30,7 @@
 
 #include "app/TForm1.h"
 #include "run/QuizRun.h"
+#include "sound/AudioEngine.h"
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 #include "sound/SoundOutput.h"
@@ -34,10 +40,10 @@ namespace {
 constexpr int kSamples = 20;
 constexpr int kBoundMs = 10000;
 
-// A fifth of a second of a 440 Hz tone, 16-bit mono at 16 kHz: over before the answer.
-void writeTone(const QString& path) {
+// A 440 Hz tone, 16-bit mono at 16 kHz, `ms` long.
+void writeTone(const QString& path, int ms) {
     const int rate = 16000;
-    const int samples = rate / 5;
+    const int samples = rate * ms / 1000;
     QByteArray data;
     data.resize(samples * 2);
     for (int i = 0; i < samples; ++i) {
@@ -66,34 +72,46 @@ double median(std::vector<double> values) {
     return n == 0 ? -1 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
+// CPU time of the calling thread, in milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-// Milliseconds from `since` to the first block `output` hands to its sink, if that
-// happens during `action`; -1 otherwise.
+// Milliseconds from the start of `action` to the first block `watch`'s sound hands to
+// the sound server (taken on the audio thread), once that has been told; -1 if it
+// never is.
 template <typename Action>
-double toFirstBlock(sorvane::SoundOutput& output, Action action) {
-    QElapsedTimer since;
-    double at = -1;
-    const auto connection = QObject::connect(&output, &sorvane::SoundOutput::firstBlockQueued, [&] {
-        if (at < 0) at = since.nsecsElapsed() / 1e6;
-    });
-    since.start();
+double toFirstBlock(sorvane::OutputWatch& watch, Action action) {
+    bool told = false;
+    const auto connection =
+        QObject::connect(&watch, &sorvane::OutputWatch::firstBlockQueued, [&] { told = true; });
+    const auto since = std::chrono::steady_clock::now();
     action();
+    const bool ok = QTest::qWaitFor([&] { return told; }, kBoundMs);
     QObject::disconnect(connection);
-    return at;
+    if (!ok) return -1;
+    return std::chrono::duration<double, std::milli>(watch.firstBlockAt() - since).count();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    sorvane::AudioEngine audio;
 
     QTemporaryDir folder;
     const QString tone = folder.filePath(QStringLiteral("tone.wav"));
-    writeTone(tone);
+    // A fifth of a second: over before the answer.
+    writeTone(tone, 200);
+    const QString longTone = folder.filePath(QStringLiteral("long.wav"));
+    writeTone(longTone, 3000);
     const QString quiz = folder.filePath(QStringLiteral("quiz.txt"));
     {
         QFile file(quiz);
@@ -111,17 +129,13 @@ int main(int argc, char** argv) {
     form.show();
     form.BtHiraku->click();
     sorvane::MediaPlayer& question = *form.MediaPlayer1;
-    auto* feedback = form.findChild<sorvane::FeedbackPlayer*>();
-    if (feedback == nullptr) {
-        std::fprintf(stderr, "the window has no feedback player\n");
-        return 1;
-    }
+    sorvane::FeedbackPlayer& feedback = form.feedbackPlayer();
 
     std::vector<double> nextMs, answerMs;
     // One round more than counted: the first warms the sound server connection up.
     for (int round = 0; round <= kSamples; ++round) {
         const double nextAt = steadySeconds();
-        const double next = toFirstBlock(question.output(), [&] { form.BtNext->click(); });
+        const double next = toFirstBlock(question.watch(), [&] { form.BtNext->click(); });
         const bool ended =
             QTest::qWaitFor([&] { return !question.isPlaying(); }, kBoundMs) && errors.isEmpty();
         // The question's tail must be out of the way before the answer's sound comes.
@@ -129,7 +143,7 @@ int main(int argc, char** argv) {
         QPushButton* right =
             form.BitBtn1->text() == QStringLiteral("はい") ? form.BitBtn1 : form.BitBtn2;
         const double answerAt = steadySeconds();
-        const double answer = toFirstBlock(feedback->output(), [&] { right->click(); });
+        const double answer = toFirstBlock(feedback.watch(), [&] { right->click(); });
         // Auto-advance ran NEXT after the answer: the one-question run has ended.
         if (next < 0 || answer < 0 || !ended ||
             !form.Label1->toPlainText().startsWith(QStringLiteral("終了"))) {
@@ -149,8 +163,25 @@ int main(int argc, char** argv) {
         // Silence between rounds, so the monitor recording shows each onset on its own.
         QTest::qWait(300);
     }
-    std::printf("summary next_first_block_ms=%.2f answer_first_block_ms=%.2f samples=%d\n",
-                median(nextMs), median(answerMs), kSamples);
+    // The window's thread while a question sound plays: CPU time per second of sound.
+    question.setFileName(longTone.toStdString());
+    question.Open();
+    QEventLoop wait;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!question.isPlaying()) wait.quit();
+    });
+    const double cpuBefore = threadCpuMs();
+    QElapsedTimer playing;
+    playing.start();
+    question.Play();
+    poll.start(100);
+    wait.exec();
+    const double uiMsPerSecond = (threadCpuMs() - cpuBefore) / (playing.elapsed() / 1000.0);
+    std::printf(
+        "summary next_first_block_ms=%.2f answer_first_block_ms=%.2f ui_ms_per_s=%.3f "
+        "samples=%d\n",
+        median(nextMs), median(answerMs), uiMsPerSecond, kSamples);
     std::fflush(stdout);
     form.close();
     return 0;

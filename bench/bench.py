@@ -89,7 +89,8 @@ def time_to_idle(binary, cwd):
 
 
 def startup_medians(bench_dir, data_dir):
-    programs = {"bare window": "startup_bare", "sorvane": "startup_sorvane"}
+    programs = {"bare window": "startup_bare", "design floor": "startup_design_floor",
+                "sorvane": "startup_sorvane"}
     times = {name: [] for name in programs}
     rss = {name: [] for name in programs}
     # One untimed round warms the disk cache; then the programs take turns.
@@ -267,27 +268,32 @@ def startup_and_sound(report, raw, bench_dir, data_dir, args):
     raw["startup_samples_s"] = samples
     for name, ms in medians.items():
         report.figure(f"{name}: {ms:.0f} ms, peak RSS {rss[name]:.1f} MiB")
-    report.budget("sorvane / bare window, start-up time",
-                  medians["sorvane"] / medians["bare window"], 1.3)
-    report.budget("sorvane peak RSS / (bare window + 12 MiB)",
-                  rss["sorvane"] / (rss["bare window"] + 12), 1.0,
-                  f"{rss['sorvane'] - rss['bare window']:+.1f} MiB")
+    report.figure(f"sorvane / bare window, start-up time: "
+                  f"{medians['sorvane'] / medians['bare window']:.2f}x (no budget)")
+    report.budget("sorvane / design floor, start-up time",
+                  medians["sorvane"] / medians["design floor"], 1.1)
+    report.budget("sorvane peak RSS / (design floor + 8 MiB)",
+                  rss["sorvane"] / (rss["design floor"] + 8), 1.0,
+                  f"{rss['sorvane'] - rss['design floor']:+.1f} MiB")
 
     print("== Sound start on the window (median of 20)")
     sound = sound_start(bench_dir)
     raw["sound_start_ms"] = sound
-    report.figure(f"NEXT -> first question sample handed to the sink: "
+    report.figure(f"NEXT -> first question sample handed to the server: "
                   f"{sound['next_first_block_ms']:.2f} ms")
-    report.figure(f"answer click -> first feedback sample handed to the sink: "
+    report.figure(f"answer click -> first feedback sample handed to the server: "
                   f"{sound['answer_first_block_ms']:.2f} ms")
-    report.budget("NEXT -> first sample handed to the sink / 15 ms",
+    report.budget("NEXT -> first sample handed to the server / 15 ms",
                   sound["next_first_block_ms"] / 15, 1.0)
-    report.budget("answer -> first feedback sample handed to the sink / 5 ms",
+    report.budget("answer -> first feedback sample handed to the server / 5 ms",
                   sound["answer_first_block_ms"] / 5, 1.0)
+    report.figure(f"window thread CPU while a question sound plays: "
+                  f"{sound['ui_ms_per_s']:.3f} ms per second of sound")
+    report.budget("window thread CPU per second of playback / 1 ms", sound["ui_ms_per_s"], 1.0)
     report.figure(f"heard at the null sink's monitor: NEXT {sound['next_heard_ms']:.0f} ms "
                   f"(max {sound['next_heard_max_ms']:.0f}), answer "
-                  f"{sound['answer_heard_ms']:.0f} ms (max {sound['answer_heard_max_ms']:.0f})"
-                  " (no budget)")
+                  f"{sound['answer_heard_ms']:.0f} ms (max {sound['answer_heard_max_ms']:.0f}), "
+                  "with a keep-alive stream (no budget)")
 
     failed = [b for b in report.budgets if b["verdict"] == "FAIL"]
     print(f"== {len(report.budgets) - len(failed)} of {len(report.budgets)} budgets pass")

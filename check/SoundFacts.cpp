@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "sound/AudioDecoder.h"
+#include "sound/OpenAudioDecoder.h"
 
 namespace sorvane::check {
 

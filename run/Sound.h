@@ -13,7 +13,6 @@ class QuestionPlayer {
 public:
     virtual ~QuestionPlayer() = default;
     virtual void setFileName(const std::string& fileName) = 0;
-    virtual std::string fileName() const = 0;
     // Closes whatever is open (stopping it), then opens FileName and waits until it is
     // ready. Throws PlatformError with the media layer's words; nothing is open then.
     virtual void Open() = 0;

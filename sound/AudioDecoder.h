@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -23,7 +22,10 @@ public:
     explicit AudioDecodeError(const std::string& reason) : std::runtime_error(reason) {}
 };
 
-// One sound file opened for decoding. Not thread-safe; one reader at a time.
+// One sound file opened for decoding, or anything else that yields frames the same way
+// (the feedback sound kept in memory; a stage wrapping another source). Not
+// thread-safe; one reader at a time. The chooser that opens a file is
+// sound/OpenAudioDecoder.h.
 class AudioDecoder {
 public:
     virtual ~AudioDecoder() = default;
@@ -38,9 +40,5 @@ public:
     // Throws AudioDecodeError when the data turns out to be broken.
     virtual std::int64_t read(float* out, std::int64_t maxFrames) = 0;
 };
-
-// Opens a local regular file: libsndfile first, then the FFmpeg module, loaded on first
-// need. Throws AudioDecodeError when neither can read it or it holds no audio.
-std::unique_ptr<AudioDecoder> openAudioDecoder(const std::string& path);
 
 }  // namespace sorvane

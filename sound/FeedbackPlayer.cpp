@@ -8,7 +8,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -23,11 +22,6 @@ namespace {
 
 // Kept in memory up to this length; longer files are streamed like a question sound.
 constexpr std::int64_t kKeptSeconds = 30;
-// Added to the sound's length for the wait: an idle sound server may take a second
-// or two to start a new stream.
-constexpr int kEndMarginMs = 5000;
-// The wait for a streamed sound whose length the file does not give.
-constexpr int kUnknownLengthBoundMs = 60000;
 
 // Plays decoded samples from memory, through the same interface as a file decoder.
 class MemorySource : public AudioDecoder {
@@ -136,22 +130,15 @@ void FeedbackPlayer::play(const std::string& fileName) {
         return;
     }
     busy_ = true;
-    emit started(path);
+    emit output_->watch().started(path);
 
-    const std::int64_t frames = source->frameCount();
-    const int rate = source->format().sampleRate;
-    const int bound =
-        frames >= 0 && rate > 0 ? int(frames * 1000 / rate) + kEndMarginMs : kUnknownLengthBoundMs;
+    // No watchdog of its own: the output's end rule ends every sound, heard or not.
     QEventLoop loop;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    connect(&watchdog, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(output_, &SoundOutput::finished, &loop, &QEventLoop::quit);
     output_->start(std::move(source));
     if (output_->isPlaying()) {
-        watchdog.start(bound);
-        // Input that arrives meanwhile stays queued and is handled after the sound.
         waiting_ = &loop;
+        // Input that arrives meanwhile stays queued and is handled after the sound.
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         waiting_ = nullptr;
     }
@@ -160,7 +147,10 @@ void FeedbackPlayer::play(const std::string& fileName) {
 }
 
 void FeedbackPlayer::stop() {
+    output_->stop();
     if (waiting_) waiting_->quit();
 }
+
+OutputWatch& FeedbackPlayer::watch() { return output_->watch(); }
 
 }  // namespace sorvane

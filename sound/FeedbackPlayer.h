@@ -19,10 +19,11 @@ class QEventLoop;
 
 namespace sorvane {
 
+class OutputWatch;
 class SoundOutput;
 
-// Plays "seikai.wav" / "gotou.wav" to its end, letting the window repaint but handling
-// no user input meanwhile. Files are looked up in the current directory first, then in
+// Plays "seikai.wav" / "gotou.wav" to its last sample, letting the window repaint but
+// handling no user input meanwhile. Files are looked up in the current directory first, then in
 // `dataFolder` (empty: no fallback). A file is decoded once and kept in memory while
 // its size and modification time stay the same; a long one is streamed instead.
 class FeedbackPlayer : public QObject, public FeedbackSound {
@@ -31,15 +32,13 @@ public:
     explicit FeedbackPlayer(QString dataFolder, QObject* parent = nullptr);
     ~FeedbackPlayer() override;
     void play(const std::string& fileName) override;
-    // Ends the wait of a play() under way soon (the window is closing); UI thread.
+    // Ends the sound under way, so that a play() waiting for it returns at once. For the
+    // window's thread, also from an event handled during that wait.
     void stop();
 
-    SoundOutput& output() { return *output_; }
-
-signals:
-    // A sound has been opened and is about to play (`file` is the path used); not sent
-    // for a missing or unplayable file.
-    void started(const QString& file);
+    // What tests and the benchmark watch of the sound; its started() is sent when a
+    // sound has been opened and is about to play, not for a missing or unplayable file.
+    OutputWatch& watch();
 
 private:
     struct Decoded {
@@ -55,8 +54,8 @@ private:
     QString dataFolder_;
     SoundOutput* output_;
     QHash<QString, Decoded> decoded_;
+    QEventLoop* waiting_ = nullptr;  // while play() waits for the end
     bool busy_ = false;
-    QEventLoop* waiting_ = nullptr;
 };
 
 // The one place where a feedback sound's bare name becomes a file: in the current

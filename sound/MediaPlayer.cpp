@@ -43,8 +43,6 @@ MediaPlayer::~MediaPlayer() { Close(); }
 
 void MediaPlayer::setFileName(const std::string& fileName) { fileName_ = fileName; }
 
-std::string MediaPlayer::fileName() const { return fileName_; }
-
 QString MediaPlayer::fileNameQ() const { return QString::fromStdString(fileName_); }
 
 void MediaPlayer::Open() {
@@ -90,6 +88,6 @@ bool MediaPlayer::isOpen() const { return open_; }
 
 bool MediaPlayer::isPlaying() const { return open_ && output_->isPlaying(); }
 
-qint64 MediaPlayer::position() const { return open_ ? output_->positionMs() : 0; }
+OutputWatch& MediaPlayer::watch() { return output_->watch(); }
 
 }  // namespace sorvane

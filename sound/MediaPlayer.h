@@ -15,10 +15,11 @@
 namespace sorvane {
 
 class AudioDecoder;
+class OutputWatch;
 class SoundOutput;
 
 // The question player MediaPlayer1. Open opens a decoder for the file on the calling
-// thread, with no event loop; Play hands it to a sink and returns at once.
+// thread, with no event loop; Play hands it to the audio thread and returns at once.
 class MediaPlayer : public QObject, public QuestionPlayer {
     Q_OBJECT
     Q_PROPERTY(QString fileName READ fileNameQ)
@@ -27,7 +28,6 @@ public:
     ~MediaPlayer() override;
 
     void setFileName(const std::string& fileName) override;
-    std::string fileName() const override;
     QString fileNameQ() const;
     void Open() override;
     void Play() override;
@@ -35,10 +35,9 @@ public:
     void Close();
     bool isOpen() const;
     bool isPlaying() const;
-    // Where the open sound stands, in milliseconds (for tests).
-    qint64 position() const;
 
-    SoundOutput& output() { return *output_; }
+    // What tests and the benchmark watch of the sound.
+    OutputWatch& watch();
 
 private:
     SoundOutput* output_;

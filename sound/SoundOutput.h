@@ -4,29 +4,54 @@
 
 #pragma once
 
-#include <QAudioFormat>
-#include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
 
-#include "sound/AudioDecoder.h"
-#include "sound/PcmConverter.h"
+#include "sound/AudioEngine.h"
 
-class QAudioSink;
-class QIODevice;
+class QString;
 
 namespace sorvane {
 
-// Plays one sound at a time from a decoder through its own QAudioSink, fed in small
-// pulls from a timer on the calling thread. The sink gets the file's own rate and
-// channels. With no output device the sound is not heard but still takes its time on
-// a clock of our own, so whoever waits for it waits as long.
+class SoundOutput;
+
+// What tests and the benchmark watch of a player's sound; the program itself never uses
+// it. Read on the window's thread.
+class OutputWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit OutputWatch(SoundOutput& output) : output_(output) {}
+
+    bool isPlaying() const;
+    // How far the sound has been played, in milliseconds; 0 when none plays.
+    qint64 positionMs() const;
+    // Length of the sound in milliseconds, or -1 while it is unknown.
+    qint64 lengthMs() const;
+    // True while the sound goes to the sound server, false on the clock (or none plays).
+    bool isAudible() const;
+    // When the first block of the last sound was handed to its sink, on the audio thread.
+    std::chrono::steady_clock::time_point firstBlockAt() const { return firstBlockAt_; }
+
+signals:
+    // A feedback sound has been opened and is about to play (`file` is the path used).
+    void started(const QString& file);
+    // The first block of the sound has been handed to the sink (or to the clock).
+    void firstBlockQueued();
+
+private:
+    friend class SoundOutput;
+    SoundOutput& output_;
+    std::chrono::steady_clock::time_point firstBlockAt_{};
+};
+
+// Plays one sound at a time through the process's AudioEngine: the sound is decoded and
+// written on the audio thread, and this side only starts and stops it and hears, through
+// its event queue, that it has ended.
 class SoundOutput : public QObject {
     Q_OBJECT
 public:
@@ -35,62 +60,33 @@ public:
 
     // Stops what was playing and plays `source` from where it stands.
     void start(std::unique_ptr<AudioDecoder> source);
-    // Stops at once; nothing more is heard.
+    // Stops at once; nothing more is heard and finished() is not sent.
     void stop();
-
     bool isPlaying() const { return playing_; }
-    // How far the sound has been played, in milliseconds.
-    qint64 positionMs() const;
-    // Length of the sound in milliseconds, or -1 while it is unknown.
-    qint64 lengthMs() const;
-    // True while the sound is heard through a device, false on our own clock.
-    bool isAudible() const { return io_ != nullptr; }
+
+    // Where a command from the window reaches the sound under way: `command` runs on the
+    // audio thread with that sound's feed loop (its source, or the stage wrapping it),
+    // in order with the loop's own work. Dropped when the sound has ended by then.
+    void post(std::function<void(FeedLoop& loop)> command);
+
+    OutputWatch& watch() { return watch_; }
 
 signals:
-    // The first block of the sound has been handed to the sink (or to the clock).
-    void firstBlockQueued();
-    // The sound has played to its end, or ended early on a device error.
+    // The sound has played to its end, or ended early when its sink failed.
     void finished();
 
 private:
-    void feed();
-    void feedSink();
-    void feedClock();
-    // Decodes up to `frames` frames; false when the decoder is exhausted or broken.
-    std::int64_t decode(std::int64_t frames);
-    void finish();
-    // Lets go of the sink without destroying it on the spot.
-    void retireSink();
-    std::int64_t framesToMs(std::int64_t frames) const;
+    friend class OutputWatch;
+    void onEvent(quint64 serial, FeedLoop::Event event);
 
-    std::unique_ptr<AudioDecoder> source_;
-    AudioFormat format_;
-    QAudioSink* sink_ = nullptr;
-    QIODevice* io_ = nullptr;  // set while a sound plays through the sink
-    std::optional<PcmConverter> converter_;
-    QByteArray pending_;  // converted bytes the sink has not taken yet
-    std::vector<float> block_;
-    std::int64_t decodedFrames_ = 0;
-    qint64 paddingLeft_ = 0;  // silence still to write after the last sample
-    bool sourceDone_ = false;
+    AudioEngine& engine_;
+    std::shared_ptr<AudioEngine::Playback> playback_;
+    quint64 serial_ = 0;
     bool playing_ = false;
-    bool announced_ = false;
-    QElapsedTimer clock_;
-    qint64 lastProcessedUs_ = -1;
-    QElapsedTimer sinceProgress_;  // since the played time last moved, once all is written
-    QTimer tick_;
+    OutputWatch watch_;
 };
-
-// Says once per process, on standard error, that sounds cannot be heard.
-void reportNoAudioOutput();
 
 // Opens a decoder on a local path, given in the file system's own encoding.
 std::unique_ptr<AudioDecoder> openPath(const QString& path);
-
-// Deletes the sinks retired since the event loop last ran. Call it once the window is
-// gone and the event loop has ended, while the application object still exists: a sink
-// left over then would be torn down with the sound server's connection at exit, which
-// can abort the process.
-void releaseRetiredSinks();
 
 }  // namespace sorvane

@@ -21,7 +21,6 @@ class FakeControls;
 class FakePlayer : public QuestionPlayer {
 public:
     void setFileName(const std::string& fileName) override;
-    std::string fileName() const override { return fileName_; }
     void Open() override;
     void Play() override;
 

@@ -197,7 +197,10 @@ TEST_F(AccessibilityTest, TheClickableLabelsAndTheLinkArePressedThroughTheirActi
     EXPECT_EQ(opened, QList<QUrl>{QUrl(AppInfo::webAddress())});
 }
 
-class AccessibilitySoundTest : public WindowTest {};
+class AccessibilitySoundTest : public WindowTest {
+protected:
+    unsigned jobs() const override { return kSoundJob; }
+};
 
 struct Shown {
     const char* control;

@@ -78,17 +78,26 @@ Snapshot snapshotOf(TForm1& window) {
 }
 QString testHome() { return home(); }
 
-void WindowTest::SetUp() { savedDirectory_ = QDir::currentPath(); }
+void WindowTest::SetUp() {
+    savedDirectory_ = QDir::currentPath();
+    bool named = false;
+    const unsigned job = qEnvironmentVariableIntValue("SORVANE_TEST_JOB", &named);
+    if (named && (jobs() & job) == 0) GTEST_SKIP() << "runs in another ctest job";
+}
 
 void WindowTest::TearDown() { QDir::setCurrent(savedDirectory_); }
 
 std::unique_ptr<TForm1> WindowTest::makeWindow(const QString& dataFolder) {
-    return std::make_unique<TForm1>([this](const QString& message) { errors << message; },
-                                    [this] {
-                                        ++chooserCalls;
-                                        return nextChoice_;
-                                    },
-                                    dataFolder);
+    return std::make_unique<TForm1>(
+        [this](const QString& message) {
+            errors << message;
+            if (onError) onError(message);
+        },
+        [this] {
+            ++chooserCalls;
+            return nextChoice_;
+        },
+        dataFolder);
 }
 
 std::unique_ptr<TForm1> WindowTest::openSampleQuiz() {

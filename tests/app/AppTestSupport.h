@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -44,6 +45,19 @@ struct Snapshot {
 void PrintTo(const Snapshot& s, std::ostream* out);
 Snapshot snapshotOf(TForm1& window);
 
+// The ctest jobs the window tests are split into, each with its own environment (see
+// tests/app/CMakeLists.txt, which names the job in SORVANE_TEST_JOB). A fixture says which
+// jobs its tests belong to, so a test's name never decides where it runs. Run by hand,
+// with no job named, the program runs every test.
+enum TestJob : unsigned {
+    kWindowJob = 1,       // no sound file is played
+    kSoundJob = 2,        // real sound files, a sound server if there is one
+    kNoServerJob = 4,     // the same again where no sound server can be found
+    kAloneJob = 8,        // needs a process where nothing else has run
+    kServerLossJob = 16,  // takes the sound server away and brings it back: run alone
+    kBigJob = 32,         // files of hundreds of megabytes
+};
+
 // Builds windows the way the program does, but with errors recorded instead of shown,
 // a scripted file chooser, and tests/app/data as the data folder. Puts the current
 // directory back after each test, since OPEN moves it.
@@ -51,6 +65,8 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The jobs this fixture's tests run in.
+    virtual unsigned jobs() const { return kWindowJob; }
 
     std::unique_ptr<TForm1> makeWindow(const QString& dataFolder = testData({}));
     // A window shown, with tests/app/data/quiz.txt opened and no error reported.
@@ -60,6 +76,8 @@ protected:
 
     QStringList errors;
     int chooserCalls = 0;  // how often OPEN asked for a file
+    // Called with each error as it is recorded, when set.
+    std::function<void(const QString& message)> onError;
 
 private:
     QString savedDirectory_;

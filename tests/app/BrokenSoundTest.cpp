@@ -24,8 +24,11 @@
 namespace sorvane::test {
 namespace {
 
-// "Sound" in the name: these play real sound files.
-class BrokenSoundTest : public ScratchWindowTest {};
+// These play real sound files.
+class BrokenSoundTest : public ScratchWindowTest {
+protected:
+    unsigned jobs() const override { return kSoundJob; }
+};
 
 struct SoundRow {
     const char* name;

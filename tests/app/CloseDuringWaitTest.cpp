@@ -18,12 +18,16 @@
 #include "run/QuizRun.h"
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
+#include "sound/SoundOutput.h"
 
 namespace sorvane::test {
 namespace {
 
-// "Sound" in the name: the answer plays a real feedback sound.
-class CloseDuringWaitSoundTest : public WindowTest {};
+// The answer plays a real feedback sound.
+class CloseDuringWaitSoundTest : public WindowTest {
+protected:
+    unsigned jobs() const override { return kSoundJob; }
+};
 
 // Records when the window was asked to close (and whether the answer's handler was
 // running then), and what it showed when it really closed (hid).
@@ -106,9 +110,9 @@ TEST_F(CloseDuringWaitSoundTest, TheWindowClosesWhenTheHandlerHasReturned) {
         ASSERT_TRUE(errors.isEmpty()) << joined(errors).toStdString();
         QPushButton* right = buttonCarrying(*window, QStringLiteral("a newspaper"));
         ASSERT_NE(right, nullptr);
-        auto* feedback = window->findChild<FeedbackPlayer*>();
+        FeedbackPlayer* feedback = &window->feedbackPlayer();
         ASSERT_NE(feedback, nullptr);
-        QSignalSpy played(feedback, &FeedbackPlayer::started);
+        QSignalSpy played(&feedback->watch(), &OutputWatch::started);
 
         bool answering = false;
         CloseWatcher watcher(*window, answering);

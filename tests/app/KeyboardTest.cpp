@@ -389,7 +389,10 @@ TEST_F(KeyboardTest, TheOpenDialogIsFinishedFromTheKeyboard) {
     EXPECT_EQ(open.takeChoice(), std::optional<QString>(testData(QStringLiteral("quiz.txt"))));
 }
 
-class KeyboardSoundTest : public WindowTest {};
+class KeyboardSoundTest : public WindowTest {
+protected:
+    unsigned jobs() const override { return kSoundJob; }
+};
 
 // The learner answers with a click, then presses Ctrl+Return while the feedback sound
 // plays: NEXT must wait until the answer's handler has finished, as a click would.

@@ -6,6 +6,7 @@
 // containers is loaded on first need) and no GStreamer. Run in a process of its own,
 // so no earlier test can have loaded them.
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -28,11 +29,25 @@ QStringList loadedLibraries(const QStringList& wanted) {
     return found;
 }
 
+// Whether a thread of this process is called `name`.
+bool hasThread(const QString& name) {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name.toUtf8())
+            return true;
+    }
+    return false;
+}
+
 const QStringList kHeavy = {QStringLiteral("/libavformat"), QStringLiteral("/libavcodec"),
                             QStringLiteral("/libavutil"), QStringLiteral("/libswresample"),
                             QStringLiteral("/libgst")};
 
-class LazyModuleSoundTest : public WindowTest {};
+class LazyModuleSoundTest : public WindowTest {
+protected:
+    unsigned jobs() const override { return kAloneJob; }
+};
 
 TEST_F(LazyModuleSoundTest, StartUpAndWavSoundsLoadNoFfmpegOrGstreamer) {
     ASSERT_TRUE(loadedLibraries({QStringLiteral("/libQt6Core")}).size() == 1)
@@ -41,6 +56,9 @@ TEST_F(LazyModuleSoundTest, StartUpAndWavSoundsLoadNoFfmpegOrGstreamer) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_EQ(loadedLibraries(kHeavy), QStringList{});
+    // Nor does it talk to the sound server: the audio thread that would starts with the
+    // first sound.
+    EXPECT_FALSE(hasThread(QStringLiteral("sorvane-audio")));
 
     // A WAV question sound and a WAV feedback sound need none of them either.
     choose(testData(QStringLiteral("quiz.txt")));
@@ -48,6 +66,8 @@ TEST_F(LazyModuleSoundTest, StartUpAndWavSoundsLoadNoFfmpegOrGstreamer) {
     QTest::mouseClick(window->BtNext, Qt::LeftButton);
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(window->MediaPlayer1->isPlaying());
+    // (The thread names itself once it runs.)
+    EXPECT_TRUE(QTest::qWaitFor([] { return hasThread(QStringLiteral("sorvane-audio")); }));
     window->BitBtn1->click();
     EXPECT_EQ(loadedLibraries(kHeavy), QStringList{});
 }

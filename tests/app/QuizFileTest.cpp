@@ -45,9 +45,15 @@ protected:
     }
 };
 
-// Tests that play sounds carry "Sound" in their name, the very large inputs "Big".
-class QuizFileSoundTest : public QuizFileTest {};
-class QuizFileBigTest : public QuizFileTest {};
+// Tests that play sounds, and the very large inputs, run in ctest jobs of their own.
+class QuizFileSoundTest : public QuizFileTest {
+protected:
+    unsigned jobs() const override { return kSoundJob; }
+};
+class QuizFileBigTest : public QuizFileTest {
+protected:
+    unsigned jobs() const override { return kBigJob; }
+};
 
 struct RefusalRow {
     const char* name;

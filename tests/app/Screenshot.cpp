@@ -16,6 +16,7 @@
 
 #include "app/DesignFont.h"
 #include "app/TForm1.h"
+#include "sound/AudioEngine.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 4) {
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     const QString quiz = QString::fromLocal8Bit(argv[1]);
     const QString output = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
     int status = 0;
+    sorvane::AudioEngine audio;
     sorvane::TForm1 window(
         [&status](const QString& message) {
             std::cerr << message.toStdString() << '\n';

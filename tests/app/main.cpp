@@ -18,7 +18,7 @@
 #include "app/Accessibility.h"
 #include "app/DesignFont.h"
 #include "app/OpenDialog.h"
-#include "sound/SoundOutput.h"
+#include "sound/AudioEngine.h"
 
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
@@ -35,6 +35,7 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(sorvane::designFont(13));
     sorvane::keepNoToolkitSettings();
     sorvane::installAccessibleRoles();
+    sorvane::AudioEngine audio;
 
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -46,7 +47,5 @@ int main(int argc, char* argv[]) {
     });
     watchdog.start(50);
 
-    const int status = RUN_ALL_TESTS();
-    sorvane::releaseRetiredSinks();
-    return status;
+    return RUN_ALL_TESTS();
 }

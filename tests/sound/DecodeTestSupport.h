@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/AudioDecoder.h"
+#include "sound/OpenAudioDecoder.h"
 
 namespace sorvane::test {
 

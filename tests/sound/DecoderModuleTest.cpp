@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 
 #include "DecodeTestSupport.h"
-#include "sound/AudioDecoder.h"
 #include "sound/FfmpegModule.h"
+#include "sound/OpenAudioDecoder.h"
 
 namespace sorvane {
 namespace {

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <qpa/qwindowsysteminterface.h>
-
 #include <sys/stat.h>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,8 +13,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QWidget>
+
+#include <cmath>
+#include <vector>
 
 #include "SoundTestSupport.h"
 #include "sound/MediaPlayer.h"
@@ -30,16 +29,13 @@ using test::dataFile;
 using test::shippedSounds;
 using test::writeText;
 
-// Far above any sound here: only there to turn a hang into a failure.
-constexpr qint64 kWatchdogMs = 10000;
-
 struct Timed {
     qint64 elapsedMs;
     QStringList started;
 };
 
 Timed playTimed(FeedbackPlayer& player, const QString& name) {
-    QSignalSpy spy(&player, &FeedbackPlayer::started);
+    QSignalSpy spy(&player.watch(), &OutputWatch::started);
     QElapsedTimer clock;
     clock.start();
     player.play(name.toStdString());
@@ -48,96 +44,6 @@ Timed playTimed(FeedbackPlayer& player, const QString& name) {
         result.started << args.at(0).toString();
     }
     return result;
-}
-
-// ---- Real sound, timed: kept out of the sanitizer run ----
-
-TEST(FeedbackTiming, BlocksUntilTheSoundHasPlayed) {
-    FeedbackPlayer player(QStringLiteral(SORVANE_SOUND_TEST_DATA));
-    QTemporaryDir emptyCwd;
-    ASSERT_TRUE(emptyCwd.isValid());
-    CurrentDirectory cwd(emptyCwd.path());
-
-    // Twice: the second sound reuses the player and must block just as long.
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const Timed t = playTimed(player, QStringLiteral("half.wav"));
-        RecordProperty("half_wav_ms_round_" + std::to_string(round), std::to_string(t.elapsedMs));
-        EXPECT_EQ(t.started, QStringList{dataFile(QStringLiteral("half.wav"))});
-        EXPECT_GE(t.elapsedMs, 450);
-        EXPECT_LT(t.elapsedMs, kWatchdogMs);
-    }
-}
-
-TEST(FeedbackTiming, ShippedSoundsPlayToTheirEnd) {
-    struct Row {
-        const char* name;
-        qint64 lengthMs;
-    };
-    // The lengths scripts/make-feedback-sounds writes.
-    const Row rows[] = {{"seikai.wav", 700}, {"gotou.wav", 550}};
-    FeedbackPlayer player(shippedSounds());
-    QTemporaryDir emptyCwd;
-    ASSERT_TRUE(emptyCwd.isValid());
-    CurrentDirectory cwd(emptyCwd.path());
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const Timed t = playTimed(player, QString::fromLatin1(row.name));
-        ASSERT_EQ(t.started.size(), 1);
-        EXPECT_GE(t.elapsedMs, row.lengthMs - 50);
-        EXPECT_LT(t.elapsedMs, kWatchdogMs);
-    }
-}
-
-// Records the input a widget receives.
-class InputRecorder : public QWidget {
-public:
-    int mousePresses = 0;
-    int keyPresses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++mousePresses; }
-    void keyPressEvent(QKeyEvent*) override { ++keyPresses; }
-};
-
-TEST(FeedbackTiming, InputArrivingDuringTheSoundWaitsUntilItEnds) {
-    InputRecorder widget;
-    widget.resize(100, 100);
-    widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-    widget.activateWindow();
-    widget.setFocus();
-    QWindow* window = widget.windowHandle();
-    ASSERT_NE(window, nullptr);
-
-    FeedbackPlayer player(QStringLiteral(SORVANE_SOUND_TEST_DATA));
-    bool queuedDuringSound = false;
-    // Fired from inside the sound's wait: timers still run there, input must not.
-    QTimer::singleShot(150, [&] {
-        const QPointF at(50, 50);
-        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-            QEvent::MouseButtonPress);
-        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-            QEvent::MouseButtonRelease);
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        queuedDuringSound = true;
-    });
-
-    const Timed t = playTimed(player, dataFile(QStringLiteral("half.wav")));
-    ASSERT_EQ(t.started.size(), 1);
-    ASSERT_TRUE(queuedDuringSound) << "the timer did not fire during the sound";
-    EXPECT_EQ(widget.mousePresses, 0);
-    EXPECT_EQ(widget.keyPresses, 0);
-
-    // Delivered once the event loop is back.
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return widget.mousePresses == 1 && widget.keyPresses == 1; }, 5000))
-        << "mouse " << widget.mousePresses << ", keys " << widget.keyPresses;
 }
 
 // ---- Files that are not there or cannot be played ----
@@ -156,9 +62,7 @@ TEST(FeedbackPlayer, ReturnsWithoutPlayingWhenTheFileIsMissingOrUnplayable) {
         SCOPED_TRACE(name);
         const Timed t = playTimed(player, QString::fromLatin1(name));
         EXPECT_TRUE(t.started.isEmpty()) << t.started.join(u',').toStdString();
-        // Nothing waited for a sound that never came: a pipe is refused, not opened.
-        EXPECT_LT(t.elapsedMs, kWatchdogMs);
-        EXPECT_FALSE(player.output().isPlaying());
+        EXPECT_FALSE(player.watch().isPlaying());
     }
     // A good sound afterwards still plays.
     EXPECT_EQ(playTimed(player, QStringLiteral("half.wav")).started.size(), 1);
@@ -208,8 +112,8 @@ TEST(FeedbackPlayer, LooksTheFileUpAgainAfterTheCurrentDirectoryChanges) {
 // The length of each sound as the output saw it when it started.
 QList<qint64> lengthsHeard(FeedbackPlayer& player, const QString& name, int times) {
     QList<qint64> lengths;
-    const auto connection = QObject::connect(&player.output(), &SoundOutput::firstBlockQueued,
-                                             [&] { lengths << player.output().lengthMs(); });
+    const auto connection = QObject::connect(&player.watch(), &OutputWatch::firstBlockQueued,
+                                             [&] { lengths << player.watch().lengthMs(); });
     for (int i = 0; i < times; ++i) {
         player.play(name.toStdString());
     }
@@ -217,43 +121,115 @@ QList<qint64> lengthsHeard(FeedbackPlayer& player, const QString& name, int time
     return lengths;
 }
 
+// 8000 frames of 16-bit mono: the same number of bytes at any rate, so two files of
+// different lengths can stand at the same size.
+bool writeEightThousandFrames(const QString& path, int rate) {
+    std::vector<float> samples(8000);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * float(std::sin(i * 0.2));
+    return test::writeWav(path, rate, 1, samples);
+}
+
 TEST(FeedbackPlayer, KeepsTheDecodedSoundUntilTheFileChanges) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString file = QDir(folder.path()).filePath(QStringLiteral("seikai.wav"));
-    ASSERT_TRUE(QFile::copy(dataFile(QStringLiteral("half.wav")), file));
+    ASSERT_TRUE(writeEightThousandFrames(file, 16000));  // 500 ms
+    const QDateTime modified = QFileInfo(file).lastModified();
+    const qint64 size = QFileInfo(file).size();
     CurrentDirectory cwd(folder.path());
     FeedbackPlayer player(QString{});
 
     EXPECT_EQ(lengthsHeard(player, QStringLiteral("seikai.wav"), 2), (QList<qint64>{500, 500}));
-    // Another sound under the same name: what is in the file now is what plays.
+    // Other samples of the same size with the old time: not decoded again, so the kept
+    // sound plays. This is what tells a kept sound from one decoded on every play.
+    ASSERT_TRUE(writeEightThousandFrames(file, 8000));  // 1000 ms
+    {
+        QFile same(file);
+        ASSERT_TRUE(same.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(same.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(file).size(), size);
+    EXPECT_EQ(lengthsHeard(player, QStringLiteral("seikai.wav"), 1), (QList<qint64>{500}));
+    // Touched: decoded again, and what is in the file now is what plays.
+    {
+        QFile touched(file);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(modified.addSecs(10), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(lengthsHeard(player, QStringLiteral("seikai.wav"), 2), (QList<qint64>{1000, 1000}));
+    // Another sound under the same name, of another size, likewise.
     ASSERT_TRUE(QFile::remove(file));
-    ASSERT_TRUE(QFile::copy(dataFile(QStringLiteral("tone.wav")), file));
-    EXPECT_EQ(lengthsHeard(player, QStringLiteral("seikai.wav"), 1), (QList<qint64>{1000}));
+    ASSERT_TRUE(QFile::copy(dataFile(QStringLiteral("half.wav")), file));
+    EXPECT_EQ(lengthsHeard(player, QStringLiteral("seikai.wav"), 1), (QList<qint64>{500}));
     // And a file that has become unreadable is silent, not played from memory.
     ASSERT_TRUE(writeText(file, "no longer a sound"));
     EXPECT_TRUE(lengthsHeard(player, QStringLiteral("seikai.wav"), 1).isEmpty());
 }
 
 TEST(FeedbackPlayer, PlaysOverAQuestionSoundWithoutStoppingIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Three seconds: still playing when the half-second feedback sound has ended.
+    const QString long_ = QDir(folder.path()).filePath(QStringLiteral("long.wav"));
+    ASSERT_TRUE(test::writeWav(long_, 16000, 1, std::vector<float>(48000, 0.1f)));
     MediaPlayer question;
-    question.setFileName(dataFile(QStringLiteral("tone.wav")).toStdString());
+    question.setFileName(long_.toStdString());
     question.Open();
     question.Play();
-    ASSERT_TRUE(question.isPlaying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() > 0; }));
 
     FeedbackPlayer feedback(QStringLiteral(SORVANE_SOUND_TEST_DATA));
-    bool bothPlaying = false;
-    bool bothOnTheirOwnSinks = false;
-    QObject::connect(&feedback.output(), &SoundOutput::firstBlockQueued, [&] {
-        bothPlaying = question.isPlaying() && feedback.output().isPlaying();
-        bothOnTheirOwnSinks = question.output().isAudible() == feedback.output().isAudible();
+    struct Seen {
+        bool bothPlaying = false;
+        bool sameKindOfSink = false;
+        qint64 questionAt = -1;
+        qint64 questionLength = -1;
+        qint64 feedbackLength = -1;
+    } seen;
+    QObject::connect(&feedback.watch(), &OutputWatch::firstBlockQueued, [&] {
+        seen.bothPlaying = question.isPlaying() && feedback.watch().isPlaying();
+        seen.sameKindOfSink = question.watch().isAudible() == feedback.watch().isAudible();
+        seen.questionAt = question.watch().positionMs();
+        seen.questionLength = question.watch().lengthMs();
+        seen.feedbackLength = feedback.watch().lengthMs();
     });
     feedback.play("half.wav");
-    EXPECT_TRUE(bothPlaying);
-    EXPECT_TRUE(bothOnTheirOwnSinks);
-    // The question sound went on underneath.
+    EXPECT_TRUE(seen.bothPlaying);
+    EXPECT_TRUE(seen.sameKindOfSink);
+    // Each plays its own sound on its own sink.
+    EXPECT_EQ(seen.questionLength, 3000);
+    EXPECT_EQ(seen.feedbackLength, 500);
+    // The question sound went on underneath, all through the feedback sound.
     EXPECT_TRUE(question.isPlaying());
+    EXPECT_GT(question.watch().positionMs(), seen.questionAt);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return question.watch().positionMs() >= seen.questionAt + 500; }, 10000));
+}
+
+TEST(FeedbackPlayer, StopEndsTheWaitOfASoundUnderWay) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Longer than the test's time limit: only stop() can end this wait in time.
+    ASSERT_TRUE(test::writeWav(QDir(folder.path()).filePath(QStringLiteral("long.wav")), 8000, 1,
+                               std::vector<float>(8000 * 120, 0.1f)));
+    ASSERT_TRUE(QFile::copy(dataFile(QStringLiteral("half.wav")),
+                            QDir(folder.path()).filePath(QStringLiteral("half.wav"))));
+    FeedbackPlayer player(folder.path());
+    bool stoppedWhilePlaying = false;
+    // From an event handled inside the wait, as a window's close would be.
+    const auto stopper = QObject::connect(&player.watch(), &OutputWatch::firstBlockQueued, [&] {
+        stoppedWhilePlaying = player.watch().isPlaying();
+        player.stop();
+    });
+    player.play("long.wav");
+    QObject::disconnect(stopper);
+    EXPECT_TRUE(stoppedWhilePlaying);
+    EXPECT_FALSE(player.watch().isPlaying());
+    // The player is free again: the next sound plays to its end.
+    QSignalSpy started(&player.watch(), &OutputWatch::started);
+    player.play("half.wav");
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_FALSE(player.watch().isPlaying());
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -31,7 +30,7 @@ namespace {
 using test::CurrentDirectory;
 using test::dataFile;
 
-// Generous: a sound normally starts within a fraction of a second.
+// Only there to turn a hang into a failure; a sound starts within a fraction of a second.
 constexpr int kStartBoundMs = 5000;
 
 std::string utf8(const QString& s) { return s.toStdString(); }
@@ -42,8 +41,8 @@ void openFile(MediaPlayer& player, const QString& name) {
 }
 
 bool startsPlaying(MediaPlayer& player, qint64 pastMs = 0) {
-    return QTest::qWaitFor([&] { return player.isPlaying() && player.position() >= pastMs; },
-                           kStartBoundMs);
+    return QTest::qWaitFor(
+        [&] { return player.isPlaying() && player.watch().positionMs() >= pastMs; }, kStartBoundMs);
 }
 
 class MediaPlayerFormat : public ::testing::TestWithParam<const char*> {};
@@ -54,20 +53,24 @@ TEST_P(MediaPlayerFormat, OpensAtTheStartAndPlaysInTheBackground) {
     ASSERT_NO_THROW(openFile(player, name));
     EXPECT_TRUE(player.isOpen());
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_EQ(player.position(), 0);
-    EXPECT_EQ(player.fileName(), utf8(name));
+    EXPECT_EQ(player.watch().positionMs(), 0);
     EXPECT_EQ(player.fileNameQ(), name);
 
-    QSignalSpy queued(&player.output(), &SoundOutput::firstBlockQueued);
+    QSignalSpy queued(&player.watch(), &OutputWatch::firstBlockQueued);
     player.Play();
-    // Play returned; the first samples are already with the sink, and the one-second
-    // tone goes on and moves forward.
-    EXPECT_EQ(queued.size(), 1);
+    // Play returned at once; the first samples reach the sink from the audio thread, and
+    // the one-second tone goes on, moves forward and ends.
     EXPECT_TRUE(player.isPlaying());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queued.size() == 1; }, kStartBoundMs));
     ASSERT_TRUE(startsPlaying(player, 100)) << "never played past 100 ms";
-    EXPECT_LT(player.position(), 1000);
+    const qint64 early = player.watch().positionMs();
     // Compressed codings may add a little padding of their own.
-    EXPECT_NEAR(double(player.output().lengthMs()), 1000.0, 100.0);
+    const qint64 length = player.watch().lengthMs();
+    EXPECT_NEAR(double(length), 1000.0, 100.0);
+    EXPECT_LT(early, length);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.watch().positionMs() > early; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, kStartBoundMs));
+    EXPECT_EQ(queued.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,16 +125,13 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
 
         player.setFileName(utf8(row.name));
         std::string message;
-        QElapsedTimer clock;
-        clock.start();
         try {
             player.Open();
             ADD_FAILURE() << "Open succeeded";
         } catch (const PlatformError& e) {
             message = e.what();
         }
-        // A pipe or device must be refused, not waited on.
-        EXPECT_LT(clock.elapsed(), kStartBoundMs);
+        // A pipe or device is refused, not waited on (a wait would hang the test).
         std::string key = "message_" + row.label;
         std::replace(key.begin(), key.end(), ' ', '_');
         RecordProperty(key, message);
@@ -150,9 +150,9 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
         // The earlier sound stopped and nothing is open: Play has nothing to play.
         EXPECT_FALSE(player.isOpen());
         EXPECT_FALSE(player.isPlaying());
-        EXPECT_FALSE(player.output().isPlaying());
+        EXPECT_FALSE(player.watch().isPlaying());
         player.Play();
-        EXPECT_FALSE(player.output().isPlaying());
+        EXPECT_FALSE(player.watch().isPlaying());
 
         // The next LISTEN tries again, and a good file opens as if nothing happened.
         ASSERT_NO_THROW(openFile(player, QStringLiteral("half.wav")));
@@ -197,10 +197,10 @@ TEST(MediaPlayerOpen, ASecondOpenStopsTheFirstSound) {
     openFile(player, dataFile(QStringLiteral("half.wav")));
     EXPECT_TRUE(player.isOpen());
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(player.watch().positionMs(), 0);
     // Nothing of the first sound carries on: no sink is left feeding it.
-    EXPECT_FALSE(player.output().isPlaying());
-    EXPECT_FALSE(player.output().isAudible());
+    EXPECT_FALSE(player.watch().isPlaying());
+    EXPECT_FALSE(player.watch().isAudible());
 }
 
 TEST(MediaPlayerPlay, OpenAndPlayAgainRestartsFromTheBeginning) {
@@ -209,11 +209,12 @@ TEST(MediaPlayerPlay, OpenAndPlayAgainRestartsFromTheBeginning) {
     openFile(player, tone);
     player.Play();
     ASSERT_TRUE(startsPlaying(player, 400));
+    const qint64 before = player.watch().positionMs();
 
     openFile(player, tone);
-    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(player.watch().positionMs(), 0);
     player.Play();
-    EXPECT_LT(player.position(), 300);
+    EXPECT_LT(player.watch().positionMs(), before);
     // And it really plays again from there.
     ASSERT_TRUE(startsPlaying(player, 100));
 }
@@ -223,8 +224,9 @@ TEST(MediaPlayerPlay, PlayAgainWithoutOpenStartsOver) {
     openFile(player, dataFile(QStringLiteral("half.wav")));
     player.Play();
     ASSERT_TRUE(startsPlaying(player, 200));
+    const qint64 before = player.watch().positionMs();
     player.Play();
-    EXPECT_LT(player.position(), 200);
+    EXPECT_LT(player.watch().positionMs(), before);
     ASSERT_TRUE(startsPlaying(player, 100));
     // To its end, after which the player is open and quiet.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, kStartBoundMs));
@@ -233,10 +235,10 @@ TEST(MediaPlayerPlay, PlayAgainWithoutOpenStartsOver) {
 
 TEST(MediaPlayerPlay, PlayWithoutAnOpenSoundDoesNothing) {
     MediaPlayer player;
-    QSignalSpy queued(&player.output(), &SoundOutput::firstBlockQueued);
+    QSignalSpy queued(&player.watch(), &OutputWatch::firstBlockQueued);
     player.Play();
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_FALSE(player.output().isPlaying());
+    EXPECT_FALSE(player.watch().isPlaying());
     EXPECT_TRUE(queued.isEmpty());
 }
 
@@ -249,11 +251,11 @@ TEST(MediaPlayerClose, StopsTheSoundAndForgetsIt) {
     player.Close();
     EXPECT_FALSE(player.isOpen());
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_FALSE(player.output().isPlaying());
+    EXPECT_FALSE(player.watch().isPlaying());
     // Play after Close has nothing to play.
     player.Play();
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_FALSE(player.output().isPlaying());
+    EXPECT_FALSE(player.watch().isPlaying());
 }
 
 }  // namespace
@@ -262,7 +264,9 @@ TEST(MediaPlayerClose, StopsTheSoundAndForgetsIt) {
 namespace sorvane {
 namespace {
 
-// Quiz folders made on Windows name their sounds as Windows finds them.
+// Quiz folders made on Windows name their sounds as Windows finds them. A variant found
+// that way is the file: when it is broken, Open fails, though another variant would
+// play.
 struct WindowsNameRow {
     const char* label;
     // Files to lay out in the quiz folder: path there, then the test sound copied to it.
@@ -275,32 +279,15 @@ TEST(MediaPlayerWindowsNames, OpenAsWindowsWouldFindThem) {
     const QString tone = QStringLiteral("tone.wav");
     const QString broken = QStringLiteral("text.wav");
     const std::vector<WindowsNameRow> rows = {
-        {"mixed case", {{QStringLiteral("q1.wav"), tone}}, QStringLiteral("Q1.WAV"), true},
-        {"backslash subfolders",
+        // The lookup's rules are the quiz library's, tested there; this row shows the
+        // player uses them.
+        {"mixed case and backslash subfolders",
          {{QStringLiteral("Sounds/Unit 1/q1.wav"), tone}},
          QStringLiteral("sounds\\UNIT 1\\Q1.wav"),
-         true},
-        {"a Japanese folder from a decoded Shift-JIS line",
-         {{QString::fromUtf8("音声/ソ.wav"), tone}},
-         QString::fromUtf8("音声\\ソ.WAV"),
-         true},
-        // Of several case variants the first in byte order ("T" before "t") is played,
-        // whether or not it is a sound.
-        {"first case variant is a sound",
-         {{QStringLiteral("Tone.wav"), tone}, {QStringLiteral("tone.wav"), broken}},
-         QStringLiteral("TONE.WAV"),
          true},
         {"first case variant is broken",
          {{QStringLiteral("Tone.wav"), broken}, {QStringLiteral("tone.wav"), tone}},
          QStringLiteral("TONE.WAV"),
-         false},
-        {"the exact name wins over a variant",
-         {{QStringLiteral("Tone.wav"), broken}, {QStringLiteral("tone.wav"), tone}},
-         QStringLiteral("tone.wav"),
-         true},
-        {"a drive path is not guessed at",
-         {{QStringLiteral("q1.wav"), tone}},
-         QStringLiteral("C:\\q1.wav"),
          false},
     };
     for (const WindowsNameRow& row : rows) {

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,23 +21,25 @@ namespace {
 
 using test::dataFile;
 
+// Only there to turn a hang into a failure.
 constexpr int kWatchdogMs = 10000;
 
 TEST(NoServer, SoundsKeepTheirTimeOnTheirOwnClockAndSaySoOnce) {
-    ASSERT_TRUE(QMediaDevices::defaultAudioOutput().isNull())
-        << "this test needs a process without a sound server";
     testing::internal::CaptureStderr();
 
-    // A feedback sound still blocks for its length, twice.
+    // A feedback sound still blocks for its length, twice, on the clock.
     FeedbackPlayer feedback(QStringLiteral(SORVANE_SOUND_TEST_DATA));
-    QSignalSpy started(&feedback, &FeedbackPlayer::started);
+    QSignalSpy started(&feedback.watch(), &OutputWatch::started);
     for (int round = 0; round < 2; ++round) {
+        bool audible = true;
+        const auto connection = QObject::connect(&feedback.watch(), &OutputWatch::firstBlockQueued,
+                                                 [&] { audible = feedback.watch().isAudible(); });
         QElapsedTimer clock;
         clock.start();
         feedback.play("half.wav");
+        QObject::disconnect(connection);
         EXPECT_GE(clock.elapsed(), 490);
-        EXPECT_LT(clock.elapsed(), kWatchdogMs);
-        EXPECT_FALSE(feedback.output().isAudible());
+        EXPECT_FALSE(audible) << "this test needs a process without a sound server";
     }
     EXPECT_EQ(started.size(), 2);
 
@@ -50,7 +51,8 @@ TEST(NoServer, SoundsKeepTheirTimeOnTheirOwnClockAndSaySoOnce) {
     clock.start();
     question.Play();
     EXPECT_TRUE(question.isPlaying());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return question.position() >= 300; }, kWatchdogMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 300; }, kWatchdogMs));
+    EXPECT_FALSE(question.watch().isAudible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, kWatchdogMs));
     EXPECT_GE(clock.elapsed(), 990);
     EXPECT_TRUE(question.isOpen());

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QtEndian>
 
@@ -51,6 +52,16 @@ inline bool writeWav(const QString& path, int rate, int channels,
                            le32(quint32(rate * channels * 2)) + le16(quint16(channels * 2)) +
                            le16(16) + "data" + le32(quint32(data.size())) + data;
     return writeText(path, wav);
+}
+
+// Runs scripts/pulse-server: "kill" takes the private sound server away as a crash
+// would, "start" brings a new one up on the same socket. True when it did.
+inline bool pulseServer(const QString& command) {
+    if (qEnvironmentVariableIsEmpty("SORVANE_PULSE_DIR")) return false;
+    QProcess script;
+    script.start(QStringLiteral(SORVANE_PULSE_SERVER_SCRIPT), {command});
+    return script.waitForFinished(30000) && script.exitStatus() == QProcess::NormalExit &&
+           script.exitCode() == 0;
 }
 
 // Makes `folder` the current directory for the life of the object.

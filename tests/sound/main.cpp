@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-#include "sound/SoundOutput.h"
+#include "sound/AudioEngine.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -14,8 +14,7 @@ int main(int argc, char** argv) {
     }
     // A QApplication, not a QCoreApplication: one test sends input to a widget.
     QApplication app(argc, argv);
+    sorvane::AudioEngine audio;
     ::testing::InitGoogleTest(&argc, argv);
-    const int status = RUN_ALL_TESTS();
-    sorvane::releaseRetiredSinks();
-    return status;
+    return RUN_ALL_TESTS();
 }

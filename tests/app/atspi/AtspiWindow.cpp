@@ -18,7 +18,7 @@
 #include "app/DesignFont.h"
 #include "app/OpenDialog.h"
 #include "app/TForm1.h"
-#include "sound/SoundOutput.h"
+#include "sound/AudioEngine.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {
@@ -30,6 +30,7 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(sorvane::designFont(13));
     sorvane::keepNoToolkitSettings();
     sorvane::installAccessibleRoles();
+    sorvane::AudioEngine audio;
 
     const QString quiz = QString::fromLocal8Bit(argv[1]);
     auto window = std::make_unique<sorvane::TForm1>(
@@ -41,6 +42,5 @@ int main(int argc, char* argv[]) {
     window->activateWindow();
     const int status = QApplication::exec();
     window.reset();
-    sorvane::releaseRetiredSinks();
     return status;
 }

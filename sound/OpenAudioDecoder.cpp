@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "sound/AudioDecoder.h"
+#include "sound/OpenAudioDecoder.h"
 
 #include "sound/ByteSource.h"
 #include "sound/DecodeReasons.h"

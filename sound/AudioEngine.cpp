@@ -1,0 +1,292 @@
+#include "sound/AudioEngine.h"
+
+#include <pthread.h>
+#include <pulse/context.h>
+#include <pulse/mainloop-api.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <utility>
+
+#include "sound/ClockSink.h"
+#include "sound/PulseSink.h"
+
+namespace sorvane {
+
+namespace {
+
+AudioEngine* theEngine = nullptr;
+
+// How often each sound's loop is checked against the stall bound.
+constexpr pa_usec_t kCheckUs = 100000;
+
+timeval checkAt(pa_usec_t us) {
+    timeval tv;
+    pa_gettimeofday(&tv);
+    pa_timeval_add(&tv, us);
+    return tv;
+}
+
+template <typename T>
+void removeFrom(std::vector<std::shared_ptr<T>>& list, const T* item) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [item](const std::shared_ptr<T>& p) { return p.get() == item; }),
+               list.end());
+}
+
+}  // namespace
+
+void reportNoAudioOutput() {
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true)) {
+        std::cerr << "Sorvane: no audio output device; sounds are timed but not heard.\n";
+    }
+}
+
+AudioEngine::Playback::Playback(std::unique_ptr<AudioDecoder> source, FeedLoop::Notify notify)
+    : loop_(std::move(source), std::move(notify), FeedLoop::Clock::now()) {}
+
+AudioEngine::Lock::Lock(AudioEngine& engine) : mainloop_(engine.mainloop_) {
+    if (mainloop_) pa_threaded_mainloop_lock(mainloop_);
+}
+
+AudioEngine::Lock::~Lock() {
+    if (mainloop_) pa_threaded_mainloop_unlock(mainloop_);
+}
+
+AudioEngine::AudioEngine() {
+    if (theEngine == nullptr) theEngine = this;
+}
+
+AudioEngine::~AudioEngine() {
+    if (mainloop_) {
+        {
+            Lock lock(*this);
+            for (const auto& playback : std::exchange(live_, {})) {
+                playback->loop_.stop();
+                retire(*playback);
+            }
+            waiting_.clear();
+            posted_.clear();
+            dropContext();
+        }
+        pa_threaded_mainloop_stop(mainloop_);
+        pa_threaded_mainloop_free(mainloop_);
+    }
+    if (theEngine == this) theEngine = nullptr;
+}
+
+AudioEngine& AudioEngine::current() {
+    if (theEngine == nullptr) {
+        std::cerr << "Sorvane: no AudioEngine was made before the first player\n";
+        std::abort();
+    }
+    return *theEngine;
+}
+
+void AudioEngine::ensureStarted() {
+    if (mainloop_) return;
+    mainloop_ = pa_threaded_mainloop_new();
+    if (!mainloop_) {
+        std::cerr << "Sorvane: cannot start the audio thread\n";
+        std::abort();
+    }
+    pa_threaded_mainloop_set_name(mainloop_, "sorvane-audio");
+    api_ = pa_threaded_mainloop_get_api(mainloop_);
+    if (pa_threaded_mainloop_start(mainloop_) < 0) {
+        std::cerr << "Sorvane: cannot start the audio thread\n";
+        std::abort();
+    }
+    // Where the system allows it, the audio thread runs ahead of ordinary threads, as
+    // the sound server's own do: on a machine busy with other programs it must still
+    // answer the server within the buffer's 100 ms. Its work per wake-up is small (one
+    // buffer's decoding). Where it is not allowed, it runs as any thread.
+    post([] {
+        sched_param param{};
+        param.sched_priority = 5;
+        pthread_setschedparam(pthread_self(), SCHED_RR | SCHED_RESET_ON_FORK, &param);
+    });
+}
+
+std::shared_ptr<AudioEngine::Playback> AudioEngine::play(std::unique_ptr<AudioDecoder> source,
+                                                         FeedLoop::Notify notify) {
+    ensureStarted();
+    Lock lock(*this);
+    auto playback = std::make_shared<Playback>(
+        std::move(source), [this, notify = std::move(notify)](FeedLoop::Event event) {
+            notify(event);
+            // Let go of the sink after the callback that ended the sound has returned.
+            if (event == FeedLoop::Event::Ended) scheduleCleanup();
+        });
+    const timeval at = checkAt(kCheckUs);
+    playback->checkTimer_ = api_->time_new(
+        api_, &at,
+        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+            auto* p = static_cast<Playback*>(self);
+            p->engine_->checkPlayback(*p);
+        },
+        playback.get());
+    playback->engine_ = this;
+    live_.push_back(playback);
+    connectSink(playback);
+    return playback;
+}
+
+void AudioEngine::checkPlayback(Playback& playback) {
+    const timeval next = checkAt(kCheckUs);
+    api_->time_restart(playback.checkTimer_, &next);
+    const bool wasWaiting = !playback.loop_.hasSink();
+    playback.loop_.check(FeedLoop::Clock::now());
+    if (wasWaiting && playback.loop_.ended() && link_ == Link::Connecting) {
+        // The server took the connection but never answered: start afresh next time.
+        dropContext();
+        for (const auto& other : std::exchange(waiting_, {})) attachClock(other);
+    }
+}
+
+void AudioEngine::stop(const std::shared_ptr<Playback>& playback) {
+    if (!playback || !mainloop_) return;
+    Lock lock(*this);
+    playback->loop_.stop();
+    retire(*playback);
+}
+
+void AudioEngine::post(std::function<void()> command) {
+    ensureStarted();
+    Lock lock(*this);
+    posted_.push_back(std::move(command));
+    if (!postScheduled_) {
+        postScheduled_ = true;
+        pa_mainloop_api_once(
+            api_,
+            [](pa_mainloop_api*, void* self) { static_cast<AudioEngine*>(self)->runPosted(); },
+            this);
+    }
+}
+
+void AudioEngine::runPosted() {
+    postScheduled_ = false;
+    while (!posted_.empty()) {
+        const std::function<void()> command = std::move(posted_.front());
+        posted_.pop_front();
+        command();
+    }
+}
+
+void AudioEngine::connectSink(const std::shared_ptr<Playback>& playback) {
+    if (link_ == Link::None || link_ == Link::Failed) reconnect();
+    switch (link_) {
+        case Link::Ready:
+            attachPulse(playback);
+            break;
+        case Link::Connecting:
+            waiting_.push_back(playback);
+            break;
+        default:
+            attachClock(playback);
+            break;
+    }
+}
+
+void AudioEngine::reconnect() {
+    dropContext();
+    context_ = pa_context_new(api_, "Sorvane");
+    if (!context_) {
+        link_ = Link::Failed;
+        return;
+    }
+    pa_context_set_state_callback(
+        context_,
+        [](pa_context*, void* self) { static_cast<AudioEngine*>(self)->contextChanged(); }, this);
+    link_ = Link::Connecting;
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        link_ = Link::Failed;
+    }
+}
+
+void AudioEngine::dropContext() {
+    if (context_) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
+    }
+    link_ = Link::None;
+}
+
+void AudioEngine::contextChanged() {
+    switch (pa_context_get_state(context_)) {
+        case PA_CONTEXT_READY:
+            link_ = Link::Ready;
+            heard_ = true;
+            everHeard_ = true;
+            for (const auto& playback : std::exchange(waiting_, {})) attachPulse(playback);
+            break;
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED: {
+            const bool wasReady = link_ == Link::Ready;
+            link_ = Link::Failed;
+            // The streams on this connection fail with it, and their sounds end quietly.
+            for (const auto& playback : std::exchange(waiting_, {})) attachClock(playback);
+            if (wasReady && heard_) {
+                heard_ = false;
+                QMetaObject::invokeMethod(
+                    this, [this] { emit outputLost(); }, Qt::QueuedConnection);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void AudioEngine::attachPulse(const std::shared_ptr<Playback>& playback) {
+    if (playback->loop_.ended()) return;
+    auto sink = std::make_unique<PulseSink>(context_, playback->loop_.format(), playback->loop_);
+    if (sink->failed()) {
+        attachClock(playback);
+        return;
+    }
+    playback->loop_.attach(std::move(sink));
+}
+
+void AudioEngine::attachClock(const std::shared_ptr<Playback>& playback) {
+    if (playback->loop_.ended()) return;
+    if (!everHeard_) reportNoAudioOutput();
+    playback->loop_.attach(
+        std::make_unique<ClockSink>(api_, playback->loop_.format().sampleRate, playback->loop_));
+}
+
+void AudioEngine::retire(Playback& playback) {
+    if (playback.checkTimer_) {
+        api_->time_free(playback.checkTimer_);
+        playback.checkTimer_ = nullptr;
+    }
+    playback.loop_.releaseSink().reset();
+    removeFrom(live_, &playback);
+    removeFrom(waiting_, &playback);
+}
+
+void AudioEngine::scheduleCleanup() {
+    if (cleanupScheduled_) return;
+    cleanupScheduled_ = true;
+    pa_mainloop_api_once(
+        api_, [](pa_mainloop_api*, void* self) { static_cast<AudioEngine*>(self)->cleanup(); },
+        this);
+}
+
+void AudioEngine::cleanup() {
+    cleanupScheduled_ = false;
+    std::vector<std::shared_ptr<Playback>> ended;
+    for (const auto& playback : live_) {
+        if (playback->loop_.ended()) ended.push_back(playback);
+    }
+    for (const auto& playback : ended) retire(*playback);
+}
+
+}  // namespace sorvane

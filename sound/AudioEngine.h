@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QObject>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "sound/FeedLoop.h"
+
+struct pa_context;
+struct pa_mainloop_api;
+struct pa_threaded_mainloop;
+struct pa_time_event;
+
+namespace sorvane {
+
+// The process's one way to the sound server: one audio thread (libpulse's threaded main
+// loop), one server connection, and one feed loop per sound under way. `runSorvane`
+// makes it before the window (a test program's main before its players) and every
+// player uses the one that exists; destroyed last, it stops each sound, closes the
+// connection and ends the thread, in that order.
+//
+// Nothing happens at construction: the thread starts and the server is connected on the
+// first sound. A connection that has failed is replaced by a fresh one on the next
+// sound; while there is none, sounds keep time on a clock and are not heard.
+class AudioEngine : public QObject {
+    Q_OBJECT
+public:
+    AudioEngine();
+    ~AudioEngine() override;
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // The engine that exists. Aborts when there is none: the program's set-up forgot it.
+    static AudioEngine& current();
+
+    // One sound on the audio thread. Its loop may be read only while a Lock is held.
+    class Playback {
+    public:
+        Playback(std::unique_ptr<AudioDecoder> source, FeedLoop::Notify notify);
+        FeedLoop& loop() { return loop_; }
+
+    private:
+        friend class AudioEngine;
+        FeedLoop loop_;
+        AudioEngine* engine_ = nullptr;
+        pa_time_event* checkTimer_ = nullptr;
+    };
+
+    // Holds the audio thread still while it lives.
+    class Lock {
+    public:
+        explicit Lock(AudioEngine& engine);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        pa_threaded_mainloop* mainloop_;
+    };
+
+    // Called on the window's thread. Starts `source` playing and returns at once.
+    // `notify` is called on the audio thread, with the lock held, for the sound's first
+    // block and its end.
+    std::shared_ptr<Playback> play(std::unique_ptr<AudioDecoder> source, FeedLoop::Notify notify);
+    // Stops a sound; nothing more of it is heard and `notify` is not called again.
+    void stop(const std::shared_ptr<Playback>& playback);
+    // Hands `command` to the audio thread, where it runs soon, in order, with the lock
+    // held. Never blocks on the audio thread's work.
+    void post(std::function<void()> command);
+
+signals:
+    // Sound had been heard in this run and the server has gone. Sent on the thread that
+    // made the engine, once per loss.
+    void outputLost();
+
+private:
+    enum class Link { None, Connecting, Ready, Failed };
+
+    void ensureStarted();
+    void reconnect();
+    void dropContext();
+    void connectSink(const std::shared_ptr<Playback>& playback);
+    void attachPulse(const std::shared_ptr<Playback>& playback);
+    void attachClock(const std::shared_ptr<Playback>& playback);
+    void retire(Playback& playback);
+    void scheduleCleanup();
+    void cleanup();
+    void runPosted();
+    void contextChanged();
+    void checkPlayback(Playback& playback);
+
+    pa_threaded_mainloop* mainloop_ = nullptr;
+    pa_mainloop_api* api_ = nullptr;
+    pa_context* context_ = nullptr;
+    Link link_ = Link::None;
+    bool heard_ = false;      // since the last loss (or the start)
+    bool everHeard_ = false;  // in this run
+    std::vector<std::shared_ptr<Playback>> live_;
+    std::vector<std::shared_ptr<Playback>> waiting_;  // for the connection
+    std::deque<std::function<void()>> posted_;
+    bool cleanupScheduled_ = false;
+    bool postScheduled_ = false;
+};
+
+// Says once per process, on standard error, that sounds cannot be heard.
+void reportNoAudioOutput();
+
+}  // namespace sorvane

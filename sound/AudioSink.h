@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sorvane {
+
+// What a sink calls on the feed loop that writes to it. Audio thread only.
+class SinkClient {
+public:
+    virtual ~SinkClient() = default;
+    // The sink has room for up to `frames` more frames; the loop writes what it has.
+    virtual void wants(std::int64_t frames) = 0;
+    // The sink has drained or failed since the loop last looked.
+    virtual void changed() = 0;
+};
+
+// Where the feed loop's frames go: the sound server's stream, or a clock that only
+// keeps time. Every call comes on the audio thread; none throws.
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    // Takes `frames` interleaved float frames at the source's own rate and channel count.
+    virtual void write(const float* samples, std::int64_t frames) noexcept = 0;
+    // Nothing more comes: play out what was written, then report drained().
+    virtual void drain() noexcept = 0;
+    // Every frame written has been played.
+    virtual bool drained() const noexcept = 0;
+    // The sink cannot play any more (the server went away or refused the stream).
+    virtual bool failed() const noexcept = 0;
+    // Frames played so far.
+    virtual std::int64_t playedFrames() const noexcept = 0;
+    // True when what is written is heard, false on the clock.
+    virtual bool audible() const noexcept = 0;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "sound/AudioDecoder.h"
+
+namespace sorvane {
+
+// Opens a local regular file: libsndfile first, then the FFmpeg module, loaded on first
+// need. Throws AudioDecodeError when neither can read it or it holds no audio.
+std::unique_ptr<AudioDecoder> openAudioDecoder(const std::string& path);
+
+}  // namespace sorvane
