@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 namespace sorvane {
 
 class AudioDecoder;
+class FeedLoop;
 class OutputWatch;
 class SoundOutput;
 
@@ -31,6 +33,10 @@ public:
     void Close();
     bool isOpen() const;
     bool isPlaying() const;
+
+    // Hands `command` to the audio thread, to run there with the feed loop of the sound
+    // under way (see SoundOutput::post); for a change the learner makes while it plays.
+    void postToSound(std::function<void(FeedLoop& loop)> command);
 
     // What tests and the benchmark watch of the sound.
     OutputWatch& watch();
