@@ -12,6 +12,9 @@ namespace {
 constexpr pa_usec_t kTickUs = 10000;
 // Taken ahead of the clock, as a device's buffer would.
 constexpr std::int64_t kAheadMs = 100;
+// At most this much per tick, so a file claiming an absurd rate cannot keep the audio
+// thread decoding; such a sound only ends later.
+constexpr std::int64_t kMostPerTick = 65536;
 
 timeval clockTickAt(pa_usec_t us) {
     timeval tv;
@@ -47,7 +50,8 @@ std::int64_t ClockSink::dueFrames() const {
 void ClockSink::tick() {
     const timeval next = clockTickAt(kTickUs);
     api_->time_restart(timer_, &next);
-    const std::int64_t room = dueFrames() + kAheadMs * rate_ / 1000 - written_;
+    const std::int64_t room =
+        std::min(dueFrames() + kAheadMs * rate_ / 1000 - written_, kMostPerTick);
     if (!draining_ && room > 0) client_.wants(room);
     if (draining_) client_.changed();
 }

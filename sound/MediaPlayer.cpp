@@ -88,6 +88,10 @@ bool MediaPlayer::isOpen() const { return open_; }
 
 bool MediaPlayer::isPlaying() const { return open_ && output_->isPlaying(); }
 
+void MediaPlayer::postToSound(std::function<void(FeedLoop& loop)> command) {
+    output_->post(std::move(command));
+}
+
 OutputWatch& MediaPlayer::watch() { return output_->watch(); }
 
 }  // namespace sorvane

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 namespace sorvane {
 
 class AudioDecoder;
+class FeedLoop;
 class OutputWatch;
 class SoundOutput;
 
@@ -35,6 +37,10 @@ public:
     void Close();
     bool isOpen() const;
     bool isPlaying() const;
+
+    // Hands `command` to the audio thread, to run there with the feed loop of the sound
+    // under way (see SoundOutput::post); for a change the learner makes while it plays.
+    void postToSound(std::function<void(FeedLoop& loop)> command);
 
     // What tests and the benchmark watch of the sound.
     OutputWatch& watch();

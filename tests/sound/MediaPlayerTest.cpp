@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,7 @@
 
 #include "SoundTestSupport.h"
 #include "quiz/PlatformError.h"
+#include "sound/FeedLoop.h"
 #include "sound/SoundOutput.h"
 
 namespace sorvane {
@@ -319,6 +322,43 @@ TEST(MediaPlayerWindowsNames, OpenAsWindowsWouldFindThem) {
             EXPECT_FALSE(player.isOpen());
         }
     }
+}
+
+}  // namespace
+}  // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+TEST(MediaPlayerPost, ACommandRunsOnTheAudioThreadWithTheSoundUnderWay) {
+    MediaPlayer player;
+    openFile(player, dataFile(QStringLiteral("tone-48k-stereo.flac")));
+    player.Play();
+    ASSERT_TRUE(startsPlaying(player));
+    std::atomic<bool> ran{false};
+    std::thread::id ranOn;
+    AudioFormat format;
+    player.postToSound([&](FeedLoop& loop) {
+        ranOn = std::this_thread::get_id();
+        format = loop.format();
+        ran = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.load(); }, kStartBoundMs));
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(format.sampleRate, 48000);
+    EXPECT_EQ(format.channels, 2);
+
+    // Once the sound has gone, a command for it is dropped: commands run in order, so
+    // one for the next sound finds the dropped one never ran.
+    player.Close();
+    std::atomic<bool> ranAfterClose{false};
+    player.postToSound([&](FeedLoop&) { ranAfterClose = true; });
+    openFile(player, dataFile(QStringLiteral("tone.wav")));
+    player.Play();
+    std::atomic<bool> ranForTheNext{false};
+    player.postToSound([&](FeedLoop&) { ranForTheNext = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ranForTheNext.load(); }, kStartBoundMs));
+    EXPECT_FALSE(ranAfterClose.load());
 }
 
 }  // namespace
