@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's design, built from the design table (app/ControlDesign.h) and the run's
 // control table: every control with its parent, place, size, caption, font, colour and
 // first state, created in the design's order so that later controls lie above earlier

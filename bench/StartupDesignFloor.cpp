@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up's design floor: the bare window of startup_bare in the design's Gothic font,
 // with its labels sized to their captions, and libsndfile opening seikai.wav, as the
 // program must do before its window can show. What the program adds beyond this is

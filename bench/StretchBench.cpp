@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CPU to play 60 s of the sample quiz's speech slower through TimeStretcher, pulled in
 // the blocks a feed loop asks for, at 16 kHz mono (as the sample quiz) and at 44.1 kHz
 // stereo. bench.py holds the CPU time against the sound's length.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Puts the three time-stretching libraries Debian packages side by side on the sample
 // quiz's speech and on a steady 440 Hz tone: pitch error, duration error, CPU per
 // second of audio, and how much of the source each needs before its first output.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Closing the window while a feedback sound holds the answer's handler: the window
 // closes once that handler has returned, nothing is shown or played after it, and no
 // handler runs after the close, whatever input was queued.

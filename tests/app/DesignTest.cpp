@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window as built: every control, its place, look and first state, the menu, the
 // tab order, the stacking where controls overlap, and the pictures.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Run by ExitTest: the program's own start-up and exit (runSorvane), with the window
 // closed in the middle of a sound.
 //   exit_probe question|feedback [kill]

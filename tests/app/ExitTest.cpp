@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program exits cleanly when its window is closed in the middle of a sound: status
 // 0 and nothing on standard error (where the sound server's library would complain),
 // with the sound server running and with it killed just before the close. Each run is

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound server goes away and comes back while the window runs a quiz: the learner
 // is told once per loss, in the error box, and only once no handler is running; the
 // sound comes back with the server. Takes the private server away, so it runs alone.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What reading a quiz file reports besides its lines: the facts the quiz checker words
 // for a teacher, taken from the one reading the program itself does.
 #include <unistd.h>

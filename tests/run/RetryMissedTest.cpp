@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A second round of the questions a run missed: which come back and in what order, how
 // the round starts and ends, and when RETRY MISSED can be chosen at all.
 #include <cstdint>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A window busy for a second in the middle of a question sound (a large quiz opening)
 // leaves no hole in what is heard: the sound is fed from the audio thread.
 

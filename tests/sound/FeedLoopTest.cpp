@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The feed loop against a sink of our own: what it writes, and its one end rule. No
 // sound server and no event loop.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feedback sounds played through the sound server and timed: a blocking play lasts as
 // long as its sound, and user input waits behind it. Run alone (sound-timing).
 

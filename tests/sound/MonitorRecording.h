@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Recording what the private sound server really plays: its null sink's monitor, with
 // parec, and finding a known sound in the recording.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound server goes away in the middle of a sound and a new one comes back on the
 // same socket: the sound under way ends quietly, sounds asked for meanwhile keep their
 // time on the clock, and once the server is back the next sound is heard whole. The

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The stretcher on generated sources, without a sound server: a 440 Hz tone must keep
 // its frequency and last the source's length over the speed, at every speed and in both
 // common formats; a speed change applies from where the sound stands; the end comes out

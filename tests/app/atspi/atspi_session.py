@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quenvale
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A private desktop session for the screen reader tests: a virtual display (Xvfb), a
 D-Bus session, an accessibility bus and, for a real screen reader, a sound server; a
 pyatspi client that finds controls, presses them and collects name changes; and the

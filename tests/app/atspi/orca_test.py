@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 Quenvale
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a real screen reader says while the quiz is taken from the keyboard.
 
 Starts its own virtual display, D-Bus session, accessibility bus, sound server and
