@@ -6,9 +6,10 @@
 // closed in the middle of a sound.
 //   exit_probe question|feedback [kill]
 // In the current directory it plays q1.wav as the question sound, or seikai.wav as the
-// feedback sound, and closes the window once the sound is heard; with "kill" it takes
-// the sound server away first (scripts/pulse-server kill). A box telling that the sound
-// output has gone is closed as soon as it shows: only the exit is looked at here.
+// feedback sound, and closes the window once the sound's first block has gone to the
+// server; with "kill" it takes the sound server away first (scripts/pulse-server kill). A box
+// telling that the sound output has gone is closed as soon as it shows: only the exit is looked at
+// here.
 
 #include <QApplication>
 #include <QProcess>
@@ -43,15 +44,13 @@ int main(int argc, char** argv) {
             if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         });
         boxCloser->start(20);
+        // Once the sound's first block has gone to the server (inside the feedback
+        // sound's wait, for that one), the window closes.
         const auto closeWhenHeard = [&form, kill](sorvane::OutputWatch& watch) {
-            auto* poll = new QTimer(&form);
-            QObject::connect(poll, &QTimer::timeout, [&form, &watch, kill, poll] {
-                if (!watch.isAudible() || watch.positionMs() < 50) return;
-                poll->stop();
+            QObject::connect(&watch, &sorvane::OutputWatch::firstBlockQueued, &form, [&form, kill] {
                 if (kill) killServer();
                 form.close();
             });
-            poll->start(5);
         };
         QTimer::singleShot(0, &form, [&form, question, closeWhenHeard] {
             if (question) {
