@@ -26,25 +26,10 @@ namespace {
 
 using test::CurrentDirectory;
 using test::dataFile;
+using test::playTimed;
 using test::shippedSounds;
+using test::Timed;
 using test::writeText;
-
-struct Timed {
-    qint64 elapsedMs;
-    QStringList started;
-};
-
-Timed playTimed(FeedbackPlayer& player, const QString& name) {
-    QSignalSpy spy(&player.watch(), &OutputWatch::started);
-    QElapsedTimer clock;
-    clock.start();
-    player.play(name.toStdString());
-    Timed result{clock.elapsed(), {}};
-    for (const auto& args : spy) {
-        result.started << args.at(0).toString();
-    }
-    return result;
-}
 
 // ---- Files that are not there or cannot be played ----
 

@@ -26,24 +26,9 @@ namespace {
 
 using test::CurrentDirectory;
 using test::dataFile;
+using test::playTimed;
 using test::shippedSounds;
-
-struct Timed {
-    qint64 elapsedMs;
-    QStringList started;
-};
-
-Timed playTimed(FeedbackPlayer& player, const QString& name) {
-    QSignalSpy spy(&player.watch(), &OutputWatch::started);
-    QElapsedTimer clock;
-    clock.start();
-    player.play(name.toStdString());
-    Timed result{clock.elapsed(), {}};
-    for (const auto& args : spy) {
-        result.started << args.at(0).toString();
-    }
-    return result;
-}
+using test::Timed;
 
 TEST(FeedbackTiming, BlocksUntilTheSoundHasPlayed) {
     FeedbackPlayer player(QStringLiteral(SORVANE_SOUND_TEST_DATA));

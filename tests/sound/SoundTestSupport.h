@@ -5,14 +5,20 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QString>
+#include <QStringList>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "sound/FeedbackPlayer.h"
+#include "sound/SoundOutput.h"
 
 namespace sorvane::test {
 
@@ -77,5 +83,23 @@ public:
 private:
     QString previous_;
 };
+
+// A feedback sound played to its end: how long play() blocked, and the files it started.
+struct Timed {
+    qint64 elapsedMs;
+    QStringList started;
+};
+
+inline Timed playTimed(FeedbackPlayer& player, const QString& name) {
+    QSignalSpy spy(&player.watch(), &OutputWatch::started);
+    QElapsedTimer clock;
+    clock.start();
+    player.play(name.toStdString());
+    Timed result{clock.elapsed(), {}};
+    for (const auto& args : spy) {
+        result.started << args.at(0).toString();
+    }
+    return result;
+}
 
 }  // namespace sorvane::test
