@@ -27,17 +27,17 @@ PulseSink::PulseSink(pa_context* context, AudioFormat format, SinkClient& client
     : client_(client),
       rate_(format.sampleRate),
       frameBytes_(sizeof(float) * std::size_t(std::max(1, format.channels))) {
-    pa_sample_spec spec;
-    spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.rate = format.sampleRate > 0 ? std::uint32_t(format.sampleRate) : 0;
-    spec.channels = format.channels > 0 && format.channels <= int(PA_CHANNELS_MAX)
-                        ? std::uint8_t(format.channels)
-                        : 0;
-    if (!pa_sample_spec_valid(&spec)) {
+    pa_sample_spec sampleSpec;
+    sampleSpec.format = PA_SAMPLE_FLOAT32NE;
+    sampleSpec.rate = format.sampleRate > 0 ? std::uint32_t(format.sampleRate) : 0;
+    sampleSpec.channels = format.channels > 0 && format.channels <= int(PA_CHANNELS_MAX)
+                              ? std::uint8_t(format.channels)
+                              : 0;
+    if (!pa_sample_spec_valid(&sampleSpec)) {
         failed_ = true;
         return;
     }
-    stream_ = pa_stream_new(context, "Sorvane", &spec, nullptr);
+    stream_ = pa_stream_new(context, "Sorvane", &sampleSpec, nullptr);
     if (!stream_) {
         failed_ = true;
         return;
@@ -46,7 +46,7 @@ PulseSink::PulseSink(pa_context* context, AudioFormat format, SinkClient& client
     pa_stream_set_write_callback(stream_, &PulseSink::onWrite, this);
     pa_buffer_attr attr;
     attr.maxlength = std::uint32_t(-1);
-    attr.tlength = std::uint32_t(pa_usec_to_bytes(kTargetBufferUs, &spec));
+    attr.tlength = std::uint32_t(pa_usec_to_bytes(kTargetBufferUs, &sampleSpec));
     attr.prebuf = std::uint32_t(-1);
     attr.minreq = std::uint32_t(-1);
     attr.fragsize = std::uint32_t(-1);
