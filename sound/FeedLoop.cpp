@@ -34,6 +34,11 @@ void FeedLoop::attach(std::unique_ptr<AudioSink> sink) {
     changed();
 }
 
+void FeedLoop::interpose(const Stage& stage) {
+    if (ended_ || sourceDone_) return;
+    source_ = stage(std::move(source_));
+}
+
 std::unique_ptr<AudioSink> FeedLoop::releaseSink() { return ended_ ? std::move(sink_) : nullptr; }
 
 std::int64_t FeedLoop::toMs(std::int64_t frames) const {

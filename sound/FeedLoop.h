@@ -55,6 +55,11 @@ public:
 
     // The source, for a stage that a command from the window changes.
     AudioDecoder& source() { return *source_; }
+    // Puts a stage in front of the source from here on (a speed change under way): it
+    // takes the source and returns what the loop reads instead, in the same format.
+    // What has been read so far stays as it was.
+    using Stage = std::function<std::unique_ptr<AudioDecoder>(std::unique_ptr<AudioDecoder>)>;
+    void interpose(const Stage& stage);
     AudioFormat format() const { return format_; }
     std::int64_t playedMs() const;
     // Length in milliseconds: from the source until it has been read to its end, then

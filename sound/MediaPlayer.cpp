@@ -9,12 +9,15 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "quiz/PlatformError.h"
 #include "quiz/WindowsNames.h"
 #include "sound/AudioDecoder.h"
 #include "sound/DecodeReasons.h"
+#include "sound/FeedLoop.h"
 #include "sound/SoundOutput.h"
+#include "sound/TimeStretcher.h"
 
 namespace sorvane {
 
@@ -75,7 +78,29 @@ void MediaPlayer::Play() {
             return;
         }
     }
-    output_->start(std::move(decoder_));
+    std::unique_ptr<AudioDecoder> source = std::move(decoder_);
+    if (speed_ != 1.0) source = std::make_unique<TimeStretcher>(std::move(source), speed_);
+    output_->start(std::move(source));
+}
+
+void MediaPlayer::setSpeed(double speed) {
+    // Refused here, on the caller's thread, rather than by the stretcher on the audio
+    // thread.
+    if (!(speed > 0 && speed <= TimeStretcher::kMaxSpeed))
+        throw std::invalid_argument("speed out of range");
+    if (speed == speed_) return;
+    speed_ = speed;
+    // The sound under way: its stretcher, or one put in front of its decoder on the
+    // first change away from 1.0. Back at 1.0 the stretcher passes samples straight on.
+    output_->post([speed](FeedLoop& loop) {
+        if (auto* stretcher = dynamic_cast<TimeStretcher*>(&loop.source())) {
+            stretcher->setSpeed(speed);
+        } else if (speed != 1.0) {
+            loop.interpose([speed](std::unique_ptr<AudioDecoder> source) {
+                return std::make_unique<TimeStretcher>(std::move(source), speed);
+            });
+        }
+    });
 }
 
 void MediaPlayer::Close() {

@@ -38,6 +38,12 @@ public:
     bool isOpen() const;
     bool isPlaying() const;
 
+    // How fast question sounds play, their pitch kept: for a sound under way from where
+    // it stands, and for every sound after it. At 1.0 nothing stands between the file's
+    // samples and the sink.
+    void setSpeed(double speed);
+    double speed() const { return speed_; }
+
     // Hands `command` to the audio thread, to run there with the feed loop of the sound
     // under way (see SoundOutput::post); for a change the learner makes while it plays.
     void postToSound(std::function<void(FeedLoop& loop)> command);
@@ -48,6 +54,7 @@ public:
 private:
     SoundOutput* output_;
     std::unique_ptr<AudioDecoder> decoder_;  // opened and not yet played
+    double speed_ = 1.0;
     std::string fileName_;
     QString path_;
     bool open_ = false;

@@ -41,7 +41,7 @@ void TimeStretcher::dropStream() {
 }
 
 void TimeStretcher::setSpeed(double speed) {
-    if (!(speed > 0 && speed <= 4)) throw std::invalid_argument("speed out of range");
+    if (!(speed > 0 && speed <= kMaxSpeed)) throw std::invalid_argument("speed out of range");
     if (speed == speed_) return;
     speed_ = speed;
     if (speed == 1.0) {

@@ -22,6 +22,8 @@ namespace sorvane {
 // frames also sets the speed).
 class TimeStretcher : public AudioDecoder {
 public:
+    static constexpr double kMaxSpeed = 4.0;
+
     explicit TimeStretcher(std::unique_ptr<AudioDecoder> source, double speed = 1.0);
     ~TimeStretcher() override;
     TimeStretcher(const TimeStretcher&) = delete;
@@ -38,7 +40,7 @@ public:
     std::int64_t read(float* out, std::int64_t maxFrames) override;
 
     // From where the sound stands: what has been read so far stays as it was. Speeds
-    // outside (0, 4] are refused with std::invalid_argument.
+    // outside (0, kMaxSpeed] are refused with std::invalid_argument.
     void setSpeed(double speed);
     double speed() const { return speed_; }
 

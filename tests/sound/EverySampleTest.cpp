@@ -50,6 +50,9 @@ TEST(EverySample, QuestionThenFeedbackSoundAreHeardWholeFromAQuietSink) {
     test::MonitorRecorder recorder(dir.filePath(QStringLiteral("monitor.raw")));
     ASSERT_TRUE(recorder.started()) << "parec records nothing";
     MediaPlayer question;
+    // Slowed and set back: at 1.0 the file's samples reach the server as they are.
+    question.setSpeed(0.5);
+    question.setSpeed(1.0);
     question.setFileName(dir.filePath(QStringLiteral("q.wav")).toStdString());
     question.Open();
     question.Play();

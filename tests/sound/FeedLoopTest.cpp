@@ -130,6 +130,42 @@ TEST(FeedLoop, WritesWhatTheSinkAsksForAndEndsOnlyWhenItHasDrained) {
     EXPECT_NE(loop->releaseSink(), nullptr);
 }
 
+// A stage put in front of the source mid-way (a speed change) changes what is read from
+// then on, and nothing before; once the source is done there is nothing to change.
+TEST(FeedLoop, AStagePutInFrontOfTheSourceChangesOnlyWhatIsReadAfterIt) {
+    class Negated : public AudioDecoder {
+    public:
+        explicit Negated(std::unique_ptr<AudioDecoder> source) : source_(std::move(source)) {}
+        AudioFormat format() const override { return source_->format(); }
+        std::int64_t frameCount() const override { return source_->frameCount(); }
+        std::int64_t read(float* out, std::int64_t maxFrames) override {
+            const std::int64_t got = source_->read(out, maxFrames);
+            for (std::int64_t i = 0; i < got; ++i) out[i] = -out[i];
+            return got;
+        }
+
+    private:
+        std::unique_ptr<AudioDecoder> source_;
+    };
+    int stages = 0;
+    const auto negate = [&stages](std::unique_ptr<AudioDecoder> source) {
+        ++stages;
+        return std::make_unique<Negated>(std::move(source));
+    };
+    Fixture f;
+    auto loop = f.loop(std::make_unique<CountingSource>(1000, 8000));
+    loop->wants(400);
+    loop->interpose(negate);
+    loop->wants(2000);
+    ASSERT_EQ(f.sink.written.size(), 1000u);
+    EXPECT_FLOAT_EQ(f.sink.written[399], 399 / 1e6f);
+    EXPECT_FLOAT_EQ(f.sink.written[400], -400 / 1e6f) << "the sound did not go on where it stood";
+    EXPECT_FLOAT_EQ(f.sink.written[999], -999 / 1e6f);
+    EXPECT_TRUE(f.sink.draining);
+    loop->interpose(negate);
+    EXPECT_EQ(stages, 1);
+}
+
 TEST(FeedLoop, EndsWhenTheSinkFails) {
     Fixture f;
     auto loop = f.loop(std::make_unique<CountingSource>(80000, 8000));

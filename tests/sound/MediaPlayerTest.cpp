@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "quiz/PlatformError.h"
 #include "sound/FeedLoop.h"
 #include "sound/SoundOutput.h"
+#include "sound/TimeStretcher.h"
 
 namespace sorvane {
 namespace {
@@ -359,6 +361,69 @@ TEST(MediaPlayerPost, ACommandRunsOnTheAudioThreadWithTheSoundUnderWay) {
     player.postToSound([&](FeedLoop&) { ranForTheNext = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return ranForTheNext.load(); }, kStartBoundMs));
     EXPECT_FALSE(ranAfterClose.load());
+}
+
+}  // namespace
+}  // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+// The speed of the sound under way, as its feed loop reads it: 1.0 with no stretcher in
+// the path.
+double speedInThePath(MediaPlayer& player) {
+    std::atomic<double> speed{-1};
+    player.postToSound([&](FeedLoop& loop) {
+        const auto* stretcher = dynamic_cast<const TimeStretcher*>(&loop.source());
+        speed = stretcher ? stretcher->speed() : 1.0;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return speed.load() >= 0; }, kStartBoundMs))
+        << "the command did not run: no sound under way";
+    return speed.load();
+}
+
+bool stretcherInThePath(MediaPlayer& player) {
+    bool found = false;
+    std::atomic<bool> ran{false};
+    player.postToSound([&](FeedLoop& loop) {
+        found = dynamic_cast<const TimeStretcher*>(&loop.source()) != nullptr;
+        ran = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.load(); }, kStartBoundMs))
+        << "the command did not run: no sound under way";
+    return found;
+}
+
+TEST(MediaPlayerSpeed, AStretcherStandsInThePathOnlyOnceTheSpeedIsNot1) {
+    MediaPlayer player;
+    // Long enough to stay under way through every step below.
+    openFile(player, dataFile(QStringLiteral("tone-48k-stereo.flac")));
+    player.Play();
+    ASSERT_TRUE(startsPlaying(player));
+    EXPECT_FALSE(stretcherInThePath(player)) << "at 1.0 the file's samples go straight on";
+    // A change while the sound plays reaches it where it stands.
+    player.setSpeed(0.6);
+    EXPECT_EQ(speedInThePath(player), 0.6);
+    player.setSpeed(1.0);
+    EXPECT_TRUE(stretcherInThePath(player));
+    EXPECT_EQ(speedInThePath(player), 1.0);
+    // The next sound starts at the speed set, and back at 1.0 without a stretcher.
+    player.setSpeed(0.75);
+    player.Play();
+    EXPECT_EQ(speedInThePath(player), 0.75);
+    player.setSpeed(1.0);
+    player.Play();
+    EXPECT_FALSE(stretcherInThePath(player));
+}
+
+TEST(MediaPlayerSpeed, ASpeedOutOfRangeIsRefusedAndChangesNothing) {
+    MediaPlayer player;
+    player.setSpeed(0.5);
+    for (const double speed : {0.0, -0.5, 4.5, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(speed);
+        EXPECT_THROW(player.setSpeed(speed), std::invalid_argument);
+        EXPECT_EQ(player.speed(), 0.5);
+    }
 }
 
 }  // namespace

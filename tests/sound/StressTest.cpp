@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Many sounds in one process, as a long session would play them: question sounds in
-// every format, one after another, with feedback sounds over them, and the sound server
+// every format, one after another, at every speed and changing speed while they play,
+// with feedback sounds over them, and the sound server
 // taken away and brought back in the middle. Every wait is bounded, so a freeze shows
 // as a failure instead of a hang.
 
@@ -48,6 +49,8 @@ TEST(SoundStress, FiveHundredQuestionSoundsAndThreeHundredFeedbackSounds) {
     int feedbacks = 0;
     int freezes = 0;
     int unheardWithAServer = 0;
+    // Speeds change before a sound and while it plays, back to 1.0 among them.
+    const double speeds[] = {1.0, 0.9, 0.75, 0.6, 0.5};
     for (int i = 0; i < 500; ++i) {
         if (i == 200) {
             ASSERT_TRUE(test::pulseServer(QStringLiteral("kill")));
@@ -55,6 +58,7 @@ TEST(SoundStress, FiveHundredQuestionSoundsAndThreeHundredFeedbackSounds) {
             ASSERT_TRUE(test::pulseServer(QStringLiteral("start")));
         }
         const QString name = dataFile(formats.at(i % formats.size()));
+        question.setSpeed(speeds[i % 5]);
         question.setFileName(name.toStdString());
         ASSERT_NO_THROW(question.Open()) << name.toStdString();
         question.Play();
@@ -68,6 +72,7 @@ TEST(SoundStress, FiveHundredQuestionSoundsAndThreeHundredFeedbackSounds) {
             ++unheardWithAServer;
             ADD_FAILURE() << "question " << i << " was not heard with a server running";
         }
+        if (i % 3 == 0) question.setSpeed(speeds[(i / 3) % 5]);
         ++questions;
         // Three feedback sounds for every five questions, over the question sound.
         // A feedback sound that never ended would hang the test.
