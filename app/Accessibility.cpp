@@ -17,6 +17,7 @@
 
 #include "app/ControlFace.h"
 #include "app/KeyboardAccess.h"
+#include "app/ListeningSpeed.h"
 
 namespace sorvane {
 
@@ -175,6 +176,50 @@ void announceText(QWidget* widget, DesignKey control) {
     if (!content.isEmpty() && widget->window()->isVisible()) notify(widget, content);
 }
 
+namespace {
+
+// The keys a control lists, with the listening speed's for the control that shows it.
+QString shortcutOf(QWidget* widget, const DesignRow& row) {
+    QString shortcut = keysText(row);
+    // A caption's accelerator (Close(&C)) is a key too.
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+        if (!mnemonic.isEmpty()) shortcut = mnemonic.toString(QKeySequence::NativeText);
+    }
+    if (row.showsSpeed) {
+        const auto native = [](const char* key) {
+            return QKeySequence::fromString(QLatin1String(key), QKeySequence::PortableText)
+                .toString(QKeySequence::NativeText);
+        };
+        shortcut += QString::fromUtf8("; 遅く / slower %1, 速く / faster %2")
+                        .arg(native(kSlowerKey), native(kFasterKey));
+    }
+    return shortcut;
+}
+
+QString speedText(const SpeedStep& step) {
+    return QString::fromUtf8("速さ / Speed %1").arg(QString::fromUtf8(step.caption));
+}
+
+void describe(ControlFace& window, QWidget* widget, const DesignRow& row, const SpeedStep& speed) {
+    const QString shortcut = shortcutOf(widget, row);
+    QString description = fromUtf8(row.description);
+    if (row.widget == Widget::Menu) {
+        QStringList items;
+        for (const QAction* item : window.menu()->actions()) items << item->text();
+        description += QStringLiteral(": ") + items.join(QStringLiteral(", "));
+    }
+    if (!shortcut.isEmpty()) description += QStringLiteral(" (%1)").arg(shortcut);
+    if (row.showsSpeed) description += QStringLiteral(". ") + speedText(speed);
+    widget->setAccessibleDescription(description);
+    // Tooltips list the keys of the controls that have some; the window's would show
+    // over every control without one of its own.
+    if (!shortcut.isEmpty() && !widget->isWindow() && !qobject_cast<QMenu*>(widget))
+        widget->setToolTip(fromUtf8(row.accessibleName) + QStringLiteral(" (%1)").arg(shortcut));
+}
+
+}  // namespace
+
 void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> press) {
     for (const DesignRow& row : kDesignTable) {
         if (row.naming == Naming::None) continue;
@@ -183,27 +228,23 @@ void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> pr
         if (row.role != QAccessible::NoRole) giveRole(widget, row.role);
         if (row.role == QAccessible::Link)
             new PressAction(widget, [press, key = row.key] { return press(key); });
-
-        QString shortcut = keysText(row);
-        // A caption's accelerator (Close(&C)) is a key too.
-        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
-            if (!mnemonic.isEmpty()) shortcut = mnemonic.toString(QKeySequence::NativeText);
-        }
-        QString description = fromUtf8(row.description);
-        if (row.widget == Widget::Menu) {
-            QStringList items;
-            for (const QAction* item : window.menu()->actions()) items << item->text();
-            description += QStringLiteral(": ") + items.join(QStringLiteral(", "));
-        }
-        if (!shortcut.isEmpty()) description += QStringLiteral(" (%1)").arg(shortcut);
-        widget->setAccessibleDescription(description);
-        // Tooltips list the keys of the controls that have some; the window's would
-        // show over every control without one of its own.
-        if (!shortcut.isEmpty() && !widget->isWindow() && !qobject_cast<QMenu*>(widget))
-            widget->setToolTip(fromUtf8(row.accessibleName) +
-                               QStringLiteral(" (%1)").arg(shortcut));
+        describe(window, widget, row, kSpeedSteps.front());
         announceText(widget, row.key);
+    }
+}
+
+void announceListeningSpeed(ControlFace& window, const SpeedStep& speed) {
+    for (const DesignRow& row : kDesignTable) {
+        if (!row.showsSpeed) continue;
+        QWidget* widget = window.widget(row.key);
+        describe(window, widget, row, speed);
+        // Its name carries a speed other than 1.0, as its caption does.
+        QString name = fromUtf8(row.accessibleName);
+        if (speed.speed != 1.0) name += QStringLiteral(", ") + speedText(speed);
+        if (widget->accessibleName() == name) continue;
+        widget->setAccessibleName(name);
+        // Said whatever has the focus: a name change alone is not.
+        if (widget->window()->isVisible()) notify(widget, speedText(speed));
     }
 }
 

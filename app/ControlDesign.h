@@ -61,6 +61,7 @@ enum class Widget {
     Link,         // the hyperlink label
     Menu,         // the pop-up menu
     MenuItem,     // an item of the pop-up menu
+    SpeedMenu,    // an item of the pop-up menu that opens the listening speeds' submenu
 };
 
 // Which edge of a label stays where the design put it when its caption changes.
@@ -124,6 +125,9 @@ struct DesignRow {
     const char* accessibleName = nullptr;          // Japanese first, then English, like the help
     const char* description = nullptr;             // its keys are added to it
     QAccessible::Role role = QAccessible::NoRole;  // NoRole: the toolkit's own
+    // Shows the listening speed (app/ListeningSpeed.h) while it is not 1.0, names it in
+    // its description and lists the keys that change it.
+    bool showsSpeed = false;
 };
 
 // Every control, in the design's creation order: later ones lie above earlier ones where
@@ -185,7 +189,8 @@ inline constexpr DesignRow kDesignTable[] = {
      .x = 365, .y = 214, .width = 97, .height = 29, .font = {13, true}, .hand = true,
      .tab = 1, .glyph = Glyph::Listen, .keys = {.text = "Ctrl+L"},
      .naming = Naming::Fixed, .accessibleName = "問題の音声をもう一度 / Play the question again",
-     .description = "今の問題の音声を最初から / The question's sound from its beginning"},
+     .description = "今の問題の音声を最初から / The question's sound from its beginning",
+     .showsSpeed = true},
     {.key = Control::BtNext, .widget = Widget::Button,
      .x = 365, .y = 184, .width = 97, .height = 29, .font = {13, true}, .hand = true,
      .tab = 7, .glyph = Glyph::Next, .keys = {.text = "Ctrl+Return; Ctrl+Enter"},
@@ -263,6 +268,8 @@ inline constexpr DesignRow kDesignTable[] = {
     {.key = MenuItem::MODE1, .widget = Widget::MenuItem, .keys = {.text = "Ctrl+M"}},
     {.key = MenuItem::website1, .widget = Widget::MenuItem, .keysOf = WindowControl::Label4},
     {.key = MenuItem::number1, .widget = Widget::MenuItem, .keys = {.text = "Ctrl+G"}},
+    // Its items and the keys that step through them: app/ListeningSpeed.h.
+    {.key = MenuItem::SPEED1, .widget = Widget::SpeedMenu},
     {.key = MenuItem::RetryMissed1, .widget = Widget::MenuItem, .keys = {.text = "Ctrl+Shift+R"}},
 };
 // clang-format on

@@ -13,6 +13,7 @@
 #include <QShortcut>
 
 #include "app/ControlFace.h"
+#include "app/ListeningSpeed.h"
 
 namespace sorvane {
 
@@ -111,6 +112,17 @@ void installKeyboardAccess(ControlFace& window) {
             shortcut->setAutoRepeat(false);
             QObject::connect(shortcut, &QShortcut::activated, scope,
                              [&window, control] { pressControl(window, control); });
+        }
+    }
+}
+
+void installSpeedKeys(QWidget* window, std::function<void(int stepsSlower)> step) {
+    for (const auto& [keys, stepsSlower] : {std::pair{kSlowerKey, 1}, std::pair{kFasterKey, -1}}) {
+        for (const QKeySequence& sequence : sequencesOf(KeySpec{.text = keys})) {
+            auto* shortcut = new QShortcut(sequence, window);
+            shortcut->setContext(Qt::WindowShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, window,
+                             [step, n = stepsSlower] { step(n); });
         }
     }
 }

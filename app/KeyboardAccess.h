@@ -8,7 +8,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "app/ControlDesign.h"
+
+class QWidget;
 
 namespace sorvane {
 
@@ -25,6 +29,10 @@ QString keysText(const DesignRow& row);
 // shown and enabled (a menu item: while the pop-up menu is available). PopupMenu1 opens
 // at the focused control, as a right click there would. Returns whether it pressed.
 bool pressControl(ControlFace& window, DesignKey control);
+
+// The listening speed's two keys (app/ListeningSpeed.h) on the window, whatever has the
+// focus: `step` gets 1 for a step slower, -1 for a step faster.
+void installSpeedKeys(QWidget* window, std::function<void(int stepsSlower)> step);
 
 // Creates every key of the design table on the window. Printable characters never reach
 // a key: every key holds Ctrl or is a function key, except Esc and the number box's

@@ -17,6 +17,7 @@
 
 #include "app/ControlDesign.h"
 #include "app/ControlFace.h"
+#include "app/ListeningSpeed.h"
 #include "run/ControlTable.h"
 #include "run/Controls.h"
 
@@ -94,6 +95,15 @@ public:
     using QWidget::setFocus;
     using QWidget::setVisible;
 
+    // How fast question sounds play (feedback sounds always at 1.0): one of the SPEED
+    // items' speeds, 1.0 at the start, never saved. The items and the keys set it
+    // through the same guard as any handler; a speed that is not an item's is ignored.
+    double listeningSpeed() const;
+    void setListeningSpeed(double speed);
+    // A step slower (positive) or faster (negative); past either end nothing happens and
+    // it returns false.
+    bool stepListeningSpeed(int stepsSlower);
+
     // The window's own handlers: help, the about panel, showing and closing.
     void HELP1Click();
     void Label3Click();
@@ -135,6 +145,12 @@ public:
     QLineEdit* Edit2 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
     QAction* number1 = nullptr;
+    QAction* SPEED1 = nullptr;  // the submenu of listening speeds
+    QAction* Speed100 = nullptr;
+    QAction* Speed90 = nullptr;
+    QAction* Speed75 = nullptr;
+    QAction* Speed60 = nullptr;
+    QAction* Speed50 = nullptr;
     QAction* RetryMissed1 = nullptr;
 
 protected:
@@ -151,6 +167,7 @@ private:
     void bindMembers();
     void applyDesignStates();
     void buildTabOrder();
+    QMenu* buildSpeedMenu();
     QAction* menuAction(MenuItem item) const {
         return menuActions_[static_cast<std::size_t>(item)];
     }
@@ -167,6 +184,8 @@ private:
     void tellSoundLost();
     void runHandler(void (QuizRun::*handler)());
     void showHelp();
+    // LISTEN's caption and font, the checked item and what a screen reader hears.
+    void showListeningSpeed();
     // The about panel: shown with the focus on its link, hidden with the focus back where
     // it was.
     void showAboutPanel();
@@ -185,6 +204,8 @@ private:
     std::array<QWidget*, kControlCount> widgets_{};
     std::array<QWidget*, kWindowControlCount> windowWidgets_{};
     std::array<QAction*, kMenuTable.size()> menuActions_{};
+    std::array<QAction*, kSpeedSteps.size()> speedActions_{};
+    std::size_t speedIndex_ = 0;  // in kSpeedSteps
     QObject* labelFitter_ = nullptr;
     HelpViewer* helpViewer_ = nullptr;
     QString helpFile_ = QStringLiteral("Sorvane1.html");

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -32,6 +33,7 @@
 #include "app/CaptionPanel.h"
 #include "app/ControlDesign.h"
 #include "app/DesignFont.h"
+#include "app/ListeningSpeed.h"
 #include "app/TForm1.h"
 #include "controls/URLLabel.h"
 #include "run/ControlTable.h"
@@ -211,13 +213,15 @@ void TForm1::buildControl(const DesignRow& row) {
         case Widget::Window:
             widgets_[static_cast<std::size_t>(row.key.index)] = this;
             return;
-        case Widget::MenuItem: {
+        case Widget::MenuItem:
+        case Widget::SpeedMenu: {
             const MenuEntry& entry = menuEntry(static_cast<MenuItem>(row.key.index));
             QAction* action = PopupMenu1->addAction(
                 QString::fromLatin1(entry.caption.data(), qsizetype(entry.caption.size())));
             action->setObjectName(name);
             action->setCheckable(entry.checkable);
             menuActions_[static_cast<std::size_t>(entry.item)] = action;
+            if (row.widget == Widget::SpeedMenu) action->setMenu(buildSpeedMenu());
             return;
         }
         case Widget::Menu:
@@ -385,7 +389,29 @@ void TForm1::bindMembers() {
     Edit2 = qobject_cast<QLineEdit*>(run(Control::Edit2));
     SpeedButton2 = qobject_cast<QToolButton*>(run(Control::SpeedButton2));
     number1 = menuAction(MenuItem::number1);
+    SPEED1 = menuAction(MenuItem::SPEED1);
+    Speed100 = speedActions_[0];
+    Speed90 = speedActions_[1];
+    Speed75 = speedActions_[2];
+    Speed60 = speedActions_[3];
+    Speed50 = speedActions_[4];
     RetryMissed1 = menuAction(MenuItem::RetryMissed1);
+}
+
+// One checkable item per listening speed, exactly one checked: 1.0 at the start.
+QMenu* TForm1::buildSpeedMenu() {
+    auto* menu = new QMenu(PopupMenu1);
+    auto* group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (std::size_t i = 0; i < kSpeedSteps.size(); ++i) {
+        QAction* action = menu->addAction(QString::fromUtf8(kSpeedSteps[i].caption));
+        action->setObjectName(QString::fromLatin1(kSpeedSteps[i].item));
+        action->setCheckable(true);
+        action->setChecked(i == speedIndex_);
+        group->addAction(action);
+        speedActions_[i] = action;
+    }
+    return menu;
 }
 
 // Captions, font colours and first states of the run's controls, from the run's table.

@@ -90,7 +90,7 @@ constexpr const ControlEntry& controlEntry(Control control) {
 constexpr std::string_view controlName(Control control) { return controlEntry(control).name; }
 
 // The items of the pop-up menu PopupMenu1, in their order.
-enum class MenuItem { Random1, HELP1, MODE1, website1, number1, RetryMissed1 };
+enum class MenuItem { Random1, HELP1, MODE1, website1, number1, SPEED1, RetryMissed1 };
 
 struct MenuEntry {
     MenuItem item;
@@ -101,7 +101,7 @@ struct MenuEntry {
     void (QuizRun::*handler)();
 };
 
-inline constexpr std::array<MenuEntry, 6> kMenuTable{{
+inline constexpr std::array<MenuEntry, 7> kMenuTable{{
     // RANDOM: shuffle the question blocks and start again.
     {MenuItem::Random1, "Random1", "RANDOM", false, &QuizRun::Random1Click},
     // HELP: the help window.
@@ -112,6 +112,9 @@ inline constexpr std::array<MenuEntry, 6> kMenuTable{{
     {MenuItem::website1, "website1", "web site", false, nullptr},
     // number: show or hide the number box and "num".
     {MenuItem::number1, "number1", "number", false, &QuizRun::number1Click},
+    // SPEED: a submenu of the speeds question sounds play at. The window's own: the run
+    // does not know the speed.
+    {MenuItem::SPEED1, "SPEED1", "SPEED", false, nullptr},
     // RETRY MISSED: a second round of the questions missed; enabled only at the end of a
     // run that missed some.
     {MenuItem::RetryMissed1, "RetryMissed1", "RETRY MISSED", false, &QuizRun::RetryMissed1Click},

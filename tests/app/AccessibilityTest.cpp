@@ -81,7 +81,7 @@ const NamedRow kControls[] = {
     {"LLicense", QAccessible::StaticText, "License: GPL-3.0-or-later", nullptr},
     {"Edit2", QAccessible::EditableText, "問題の番号 / Question number", "Return"},
     {"PopupMenu1", QAccessible::PopupMenu, "メニュー / Menu",
-     "RANDOM, HELP, MODE, web site, number, RETRY MISSED"},
+     "RANDOM, HELP, MODE, web site, number, SPEED, RETRY MISSED"},
 };
 
 class AccessibilityTest : public WindowTest {};
@@ -331,10 +331,7 @@ TEST_F(AccessibilitySoundTest, OneAnswerMovesTheFocusOnce) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto window = makeWindow();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        auto window = makeActiveWindow();
         choose(testData(QStringLiteral("quiz.txt")));
         QTest::mouseClick(window->BtHiraku, Qt::LeftButton);
         if (!row.autoAdvance) window->MODE1->trigger();

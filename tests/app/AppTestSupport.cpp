@@ -100,6 +100,14 @@ std::unique_ptr<TForm1> WindowTest::makeWindow(const QString& dataFolder) {
         dataFolder);
 }
 
+std::unique_ptr<TForm1> WindowTest::makeActiveWindow(const QString& dataFolder) {
+    auto window = makeWindow(dataFolder);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get())) << "the window never became active";
+    return window;
+}
+
 std::unique_ptr<TForm1> WindowTest::openSampleQuiz() {
     auto window = makeWindow();
     window->show();

@@ -69,6 +69,8 @@ protected:
     virtual unsigned jobs() const { return kWindowJob; }
 
     std::unique_ptr<TForm1> makeWindow(const QString& dataFolder = testData({}));
+    // Shown and active, so that window keys reach it.
+    std::unique_ptr<TForm1> makeActiveWindow(const QString& dataFolder = testData({}));
     // A window shown, with tests/app/data/quiz.txt opened and no error reported.
     std::unique_ptr<TForm1> openSampleQuiz();
     // The next OPEN picks this path (nothing: cancels).

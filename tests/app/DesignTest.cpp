@@ -175,8 +175,13 @@ TEST_F(DesignTest, PopupMenuItemsInOrder) {
         const char* caption;
     };
     const Item items[] = {
-        {"Random1", "RANDOM"},    {"HELP1", "HELP"},     {"MODE1", "MODE"},
-        {"website1", "web site"}, {"number1", "number"}, {"RetryMissed1", "RETRY MISSED"},
+        {"Random1", "RANDOM"},
+        {"HELP1", "HELP"},
+        {"MODE1", "MODE"},
+        {"website1", "web site"},
+        {"number1", "number"},
+        {"SPEED1", "SPEED"},
+        {"RetryMissed1", "RETRY MISSED"},
     };
     ASSERT_EQ(window->PopupMenu1->objectName(), QStringLiteral("PopupMenu1"));
     const QList<QAction*> actions = window->PopupMenu1->actions();
@@ -255,10 +260,7 @@ TEST_F(DesignTest, TheMemoAndTheLinkShowAFocusMarkWhenTheKeyboardReachesThem) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto window = makeWindow();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        auto window = makeActiveWindow();
         QWidget* control = row.reach(*window);
         ASSERT_EQ(window->focusWidget(), control);
         QWidget* parent = control->parentWidget();

@@ -154,11 +154,7 @@ protected:
                                     quiet_->filePath(QStringLiteral("seikai.wav"))));
         }
         QDir::setCurrent(quiet_->path());
-        auto window = makeWindow(quiet_->path());
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        return window;
+        return makeActiveWindow(quiet_->path());
     }
 
 private:
@@ -397,10 +393,7 @@ protected:
 // The learner answers with a click, then presses Ctrl+Return while the feedback sound
 // plays: NEXT must wait until the answer's handler has finished, as a click would.
 TEST_F(KeyboardSoundTest, KeysPressedDuringAFeedbackSoundWaitForItLikeClicks) {
-    auto window = makeWindow();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto window = makeActiveWindow();
     choose(testData(QStringLiteral("quiz.txt")));
     QTest::mouseClick(window->BtHiraku, Qt::LeftButton);
     // Auto-advance off, so only the key can run NEXT.
@@ -445,10 +438,7 @@ TEST_F(KeyboardSoundTest, KeysPressedDuringAFeedbackSoundWaitForItLikeClicks) {
 // RETRY MISSED can be chosen only at the end of a run that missed questions, and its key
 // does nothing at any other time.
 TEST_F(KeyboardSoundTest, RetryMissedAndItsKeyFollowTheEndOfARunWithMisses) {
-    auto window = makeWindow();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto window = makeActiveWindow();
     QSignalSpy retried(window->RetryMissed1, &QAction::triggered);
     const auto pressRetryKey = [&] {
         QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);

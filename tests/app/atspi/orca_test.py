@@ -12,6 +12,7 @@ debug log on once the window is active, and takes the quiz by keys sent through 
 server, as a learner would. The speech itself goes to a null sink; what Orca would say
 is read from its debug log:
   - NEXT on the introduction: Orca says the first question's text;
+  - a step slower by key (Ctrl+Down), the focus on a button: Orca says the new speed;
   - answering it by key: Orca says the verdict (正解 or 残念) once, not more;
   - NEXT on the last question: Orca says the final percentage.
 Everything it started is stopped at the end.
@@ -39,6 +40,8 @@ from atspi_session import START_BOUND_S, Client, Failure, Skip, run
 SPEECH_BOUND_S = 10
 
 MEMO_NAME = "問題 / Question"
+LISTEN_NAME = "問題の音声をもう一度 / Play the question again"
+SLOWER = "×0.9"
 FIRST_QUESTION = "What did the man buy?"
 SECOND_QUESTION = "Write the missing word."
 # The verdict, and not the correct-answer count ("正解 1 問") or the final score
@@ -267,7 +270,7 @@ def take_quiz(client, keys, frame, window, orca, log):
         keys.press(keysym, control=True)
         client.wait_for(what, condition)
 
-    RETURN, ONE, O = 0xFF0D, ord("1"), ord("o")
+    RETURN, DOWN, ONE, O = 0xFF0D, 0xFF54, ord("1"), ord("o")
     failures = []
 
     press_and_wait(O, "the quiz to open (Ctrl+O)", lambda: "Unit 3" in frame.name)
@@ -278,6 +281,18 @@ def take_quiz(client, keys, frame, window, orca, log):
         failures.append(
             "after NEXT Orca did not say the new question %r; it said %r"
             % (FIRST_QUESTION, said_since(mark))
+        )
+
+    def listen():
+        found = client.find(frame, pyatspi.ROLE_PUSH_BUTTON, starts=LISTEN_NAME)
+        return found.name if found is not None else ""
+
+    mark = len(log.utterances())
+    press_and_wait(DOWN, "LISTEN to name the speed (Ctrl+Down)", lambda: SLOWER in listen())
+    if not wait_until_said("the new speed", mark, lambda text: SLOWER in text):
+        failures.append(
+            "after Ctrl+Down Orca did not say the speed %r; it said %r"
+            % (SLOWER, said_since(mark))
         )
 
     answered = len(log.utterances())
