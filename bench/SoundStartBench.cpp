@@ -131,9 +131,13 @@ int main(int argc, char** argv) {
     sorvane::MediaPlayer& question = *form.MediaPlayer1;
     sorvane::FeedbackPlayer& feedback = form.feedbackPlayer();
 
-    std::vector<double> nextMs, answerMs;
-    // One round more than counted: the first warms the sound server connection up.
-    for (int round = 0; round <= kSamples; ++round) {
+    std::vector<double> nextMs, answerMs, next75Ms;
+    // One round more than counted: the first warms the sound server connection up. Then
+    // as many with the question sound slowed to 0.75 (the answer's sound stays at 1.0),
+    // marked "next75".
+    for (int round = 0; round <= 2 * kSamples; ++round) {
+        const bool slowed = round > kSamples;
+        form.setListeningSpeed(slowed ? 0.75 : 1.0);
         const double nextAt = steadySeconds();
         const double next = toFirstBlock(question.watch(), [&] { form.BtNext->click(); });
         const bool ended =
@@ -152,9 +156,12 @@ int main(int argc, char** argv) {
                                                      : errors.join(QStringLiteral("; "))));
             return 1;
         }
-        std::printf("round %d: NEXT to first block %.2f ms, answer to first block %.2f ms\n", round,
-                    next, answer);
-        if (round > 0) {
+        std::printf("round %d%s: NEXT to first block %.2f ms, answer to first block %.2f ms\n",
+                    round, slowed ? " at 0.75" : "", next, answer);
+        if (slowed) {
+            std::printf("mark next75 %.6f\n", nextAt);
+            next75Ms.push_back(next);
+        } else if (round > 0) {
             std::printf("mark next %.6f\nmark answer %.6f\n", nextAt, answerAt);
             nextMs.push_back(next);
             answerMs.push_back(answer);
@@ -164,6 +171,7 @@ int main(int argc, char** argv) {
         QTest::qWait(300);
     }
     // The window's thread while a question sound plays: CPU time per second of sound.
+    form.setListeningSpeed(1.0);
     question.setFileName(longTone.toStdString());
     question.Open();
     QEventLoop wait;
@@ -179,9 +187,9 @@ int main(int argc, char** argv) {
     wait.exec();
     const double uiMsPerSecond = (threadCpuMs() - cpuBefore) / (playing.elapsed() / 1000.0);
     std::printf(
-        "summary next_first_block_ms=%.2f answer_first_block_ms=%.2f ui_ms_per_s=%.3f "
-        "samples=%d\n",
-        median(nextMs), median(answerMs), uiMsPerSecond, kSamples);
+        "summary next_first_block_ms=%.2f answer_first_block_ms=%.2f "
+        "next75_first_block_ms=%.2f ui_ms_per_s=%.3f samples=%d\n",
+        median(nextMs), median(answerMs), median(next75Ms), uiMsPerSecond, kSamples);
     std::fflush(stdout);
     form.close();
     return 0;

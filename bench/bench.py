@@ -156,7 +156,7 @@ def sound_start(bench_dir):
             time.sleep(1.0)  # let the last sound reach the monitor
             recorder.stop()
     figures = None
-    heard = {"next": [], "answer": []}
+    heard = {"next": [], "answer": [], "next75": []}
     for line in out.splitlines():
         if line.startswith("summary "):
             figures = {k: float(v) for k, v in (p.split("=") for p in line.split()[1:])}
@@ -287,6 +287,11 @@ def startup_and_sound(report, raw, bench_dir, data_dir, args):
                   sound["next_first_block_ms"] / 15, 1.0)
     report.budget("answer -> first feedback sample handed to the server / 5 ms",
                   sound["answer_first_block_ms"] / 5, 1.0)
+    report.figure(f"NEXT -> first question sample handed to the server at speed 0.75: "
+                  f"{sound['next75_first_block_ms']:.2f} ms (heard at the monitor after "
+                  f"{sound['next75_heard_ms']:.0f} ms, max {sound['next75_heard_max_ms']:.0f})")
+    report.budget("NEXT at 0.75 -> first sample handed to the server / 15 ms",
+                  sound["next75_first_block_ms"] / 15, 1.0)
     report.figure(f"window thread CPU while a question sound plays: "
                   f"{sound['ui_ms_per_s']:.3f} ms per second of sound")
     report.budget("window thread CPU per second of playback / 1 ms", sound["ui_ms_per_s"], 1.0)
