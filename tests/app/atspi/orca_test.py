@@ -275,25 +275,23 @@ def take_quiz(client, keys, frame, window, orca, log):
 
     press_and_wait(O, "the quiz to open (Ctrl+O)", lambda: "Unit 3" in frame.name)
 
-    mark = len(log.utterances())
-    press_and_wait(RETURN, "the first question (Ctrl+Return)", lambda: FIRST_QUESTION in memo())
-    if not wait_until_said("the first question", mark, lambda text: FIRST_QUESTION in text):
-        failures.append(
-            "after NEXT Orca did not say the new question %r; it said %r"
-            % (FIRST_QUESTION, said_since(mark))
-        )
+    def press_and_hear(keysym, key_name, shown, condition, said):
+        """Presses Ctrl+key, waits until the window shows `shown`, and records a failure
+        unless Orca then says `said`."""
+        mark = len(log.utterances())
+        press_and_wait(keysym, "%s (%s)" % (shown, key_name), condition)
+        if not wait_until_said(shown, mark, lambda text: said in text):
+            failures.append(
+                "after %s Orca did not say %r; it said %r" % (key_name, said, said_since(mark))
+            )
 
     def listen():
         found = client.find(frame, pyatspi.ROLE_PUSH_BUTTON, starts=LISTEN_NAME)
         return found.name if found is not None else ""
 
-    mark = len(log.utterances())
-    press_and_wait(DOWN, "LISTEN to name the speed (Ctrl+Down)", lambda: SLOWER in listen())
-    if not wait_until_said("the new speed", mark, lambda text: SLOWER in text):
-        failures.append(
-            "after Ctrl+Down Orca did not say the speed %r; it said %r"
-            % (SLOWER, said_since(mark))
-        )
+    press_and_hear(RETURN, "Ctrl+Return", "the first question",
+                   lambda: FIRST_QUESTION in memo(), FIRST_QUESTION)
+    press_and_hear(DOWN, "Ctrl+Down", "the new speed", lambda: SLOWER in listen(), SLOWER)
 
     answered = len(log.utterances())
     # Auto-advance is on after OPEN: the answer goes straight on to the second question.
