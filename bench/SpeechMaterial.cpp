@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "sound/AudioDecoder.h"
+#include "sound/OpenAudioDecoder.h"
 
 namespace sorvane::bench {
 
