@@ -179,7 +179,9 @@ TEST_F(SpeedRecording, AChangeWhilePlayingGoesOnFromWhereTheSoundStands) {
             const auto none = std::chrono::steady_clock::time_point{};
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return player.watch().firstBlockAt() != none; }, kBoundMs));
-            QTest::qWait(500);
+            // Half a second of it played, as the server counts.
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return player.watch().positionMs() >= 500; }, kBoundMs));
             changedAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() -
                                                          player.watch().firstBlockAt())
                                .count();
