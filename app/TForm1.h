@@ -184,7 +184,7 @@ private:
     void tellSoundLost();
     void runHandler(void (QuizRun::*handler)());
     void showHelp();
-    // LISTEN's caption and font, the checked item and what a screen reader hears.
+    // LISTEN's caption and font, and what a screen reader hears of the change.
     void showListeningSpeed();
     // The about panel: shown with the focus on its link, hidden with the focus back where
     // it was.
