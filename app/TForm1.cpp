@@ -160,7 +160,9 @@ void TForm1::wire() {
         connect(speedActions_[i], &QAction::triggered, this,
                 [this, speed] { guarded([this, speed] { setListeningSpeed(speed); }); });
     }
-    installSpeedKeys(this, [this](int stepsSlower) { stepListeningSpeed(stepsSlower); });
+    installSpeedKeys(this, [this](int stepsSlower) {
+        guarded([this, stepsSlower] { stepListeningSpeed(stepsSlower); });
+    });
     connect(SpeedButton1, &QAbstractButton::clicked, this,
             [this] { guarded([this] { SpeedButton1Click(); }); });
     connect(BitBtn3, &QAbstractButton::clicked, this, &QWidget::close);
@@ -196,8 +198,9 @@ void TForm1::setListeningSpeed(double speed) {
 bool TForm1::stepListeningSpeed(int stepsSlower) {
     const auto target = std::ptrdiff_t(speedIndex_) + stepsSlower;
     if (target < 0 || target >= std::ptrdiff_t(kSpeedSteps.size())) return false;
-    // As a click on that item: through the same guard.
-    speedActions_[std::size_t(target)]->trigger();
+    // From the speed as it stands when the step runs: steps queued behind a feedback
+    // sound each take one more.
+    setListeningSpeed(kSpeedSteps[std::size_t(target)].speed);
     return true;
 }
 

@@ -96,7 +96,7 @@ public:
     using QWidget::setVisible;
 
     // How fast question sounds play (feedback sounds always at 1.0): one of the SPEED
-    // items' speeds, 1.0 at the start, never saved. The items and the keys set it
+    // items' speeds, 1.0 at the start, never saved. The items and the keys call these
     // through the same guard as any handler; a speed that is not an item's is ignored.
     double listeningSpeed() const;
     void setListeningSpeed(double speed);

@@ -7,6 +7,8 @@
 // one checked item; LISTEN shows a speed other than 1.0 and looks as designed at 1.0;
 // a screen reader is told of each change.
 
+#include <qpa/qwindowsysteminterface.h>
+
 #include <QAccessible>
 #include <QAction>
 #include <QImage>
@@ -17,10 +19,12 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 
 #include "AppTestSupport.h"
 #include "app/DesignFont.h"
 #include "controls/URLLabel.h"
+#include "run/QuizRun.h"
 #include "sound/MediaPlayer.h"
 
 namespace sorvane::test {
@@ -231,6 +235,47 @@ TEST_F(ListeningSpeedTest, EachChangeIsSaidAndListensTextsCarryTheSpeed) {
             EXPECT_EQ(name, designName + QString::fromUtf8(", 速さ / Speed ") + speed);
         }
     }
+}
+
+class ListeningSpeedSoundTest : public WindowTest {
+protected:
+    unsigned jobs() const override { return kSoundJob; }
+};
+
+// Two steps slower pressed while an answer's feedback sound plays wait for it, as any
+// key does, and then count as two: each starts from the speed the one before left.
+TEST_F(ListeningSpeedSoundTest, StepsPressedDuringAFeedbackSoundEachCount) {
+    auto window = makeActiveWindow();
+    choose(testData(QStringLiteral("quiz.txt")));
+    QTest::mouseClick(window->BtHiraku, Qt::LeftButton);
+    QTest::mouseClick(window->BtNext, Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    QPushButton* right = window->BitBtn1->text() == QStringLiteral("a newspaper") ? window->BitBtn1
+                                                                                  : window->BitBtn2;
+    bool answering = false;
+    bool queuedWhileAnswering = false;
+    // The first timer to fire does so inside the answer's wait for its sound.
+    QTimer::singleShot(0, window.get(), [&] {
+        QWindow* handle = window->windowHandle();
+        for (int press = 0; press < 2; ++press) {
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                handle, QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                handle, QEvent::KeyRelease, Qt::Key_Down, Qt::ControlModifier);
+        }
+        queuedWhileAnswering = answering;
+    });
+    answering = true;
+    QTest::mouseClick(right, Qt::LeftButton);
+    answering = false;
+
+    ASSERT_TRUE(queuedWhileAnswering) << "the keys were not pressed during the answer";
+    constexpr int kBoundMs = 5000;  // only against hanging
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->listeningSpeed() != 1.0; }, kBoundMs));
+    EXPECT_EQ(window->listeningSpeed(), 0.75);
+    EXPECT_EQ(window->MediaPlayer1->speed(), 0.75);
+    EXPECT_EQ(checkedSpeed(*window), 0.75);
+    EXPECT_EQ(window->run().CorrectCount, 1);
 }
 
 }  // namespace
