@@ -6,8 +6,6 @@
 // control could be clicked; typed answers keep every character; keys pressed during a
 // feedback sound wait for it like clicks do.
 
-#include <qpa/qwindowsysteminterface.h>
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -22,13 +20,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
 #include <optional>
 
 #include "AppTestSupport.h"
+#include "QueuedKeys.h"
 #include "app/CaptionPanel.h"
 #include "app/HelpViewer.h"
 #include "app/KeyboardAccess.h"
@@ -406,25 +404,14 @@ TEST_F(KeyboardSoundTest, KeysPressedDuringAFeedbackSoundWaitForItLikeClicks) {
     ASSERT_EQ(right->text(), QStringLiteral("a newspaper"));
 
     bool answering = false;
-    bool queuedWhileAnswering = false;
     int nextClicks = 0;
     bool nextWhileAnswering = false;
     QObject::connect(window->BtNext, &QAbstractButton::clicked, window.get(), [&] {
         ++nextClicks;
         nextWhileAnswering = nextWhileAnswering || answering;
     });
-    // The first timer to fire does so inside the answer's wait for its sound.
-    QTimer::singleShot(0, window.get(), [&] {
-        QWindow* handle = window->windowHandle();
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            handle, QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            handle, QEvent::KeyRelease, Qt::Key_Return, Qt::ControlModifier);
-        queuedWhileAnswering = answering;
-    });
-    answering = true;
-    QTest::mouseClick(right, Qt::LeftButton);
-    answering = false;
+    const bool queuedWhileAnswering =
+        clickWithKeysQueued(*window, right, {Qt::ControlModifier | Qt::Key_Return}, answering);
 
     ASSERT_TRUE(queuedWhileAnswering) << "the key was not pressed during the answer";
     EXPECT_TRUE(QTest::qWaitFor([&] { return nextClicks == 1; }, kWaitMs)) << nextClicks;

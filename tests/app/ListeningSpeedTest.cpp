@@ -7,8 +7,6 @@
 // one checked item; LISTEN shows a speed other than 1.0 and looks as designed at 1.0;
 // a screen reader is told of each change.
 
-#include <qpa/qwindowsysteminterface.h>
-
 #include <QAccessible>
 #include <QAction>
 #include <QImage>
@@ -19,9 +17,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
-#include <QTimer>
 
 #include "AppTestSupport.h"
+#include "QueuedKeys.h"
 #include "app/DesignFont.h"
 #include "controls/URLLabel.h"
 #include "run/QuizRun.h"
@@ -253,21 +251,9 @@ TEST_F(ListeningSpeedSoundTest, StepsPressedDuringAFeedbackSoundEachCount) {
     QPushButton* right = window->BitBtn1->text() == QStringLiteral("a newspaper") ? window->BitBtn1
                                                                                   : window->BitBtn2;
     bool answering = false;
-    bool queuedWhileAnswering = false;
-    // The first timer to fire does so inside the answer's wait for its sound.
-    QTimer::singleShot(0, window.get(), [&] {
-        QWindow* handle = window->windowHandle();
-        for (int press = 0; press < 2; ++press) {
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                handle, QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                handle, QEvent::KeyRelease, Qt::Key_Down, Qt::ControlModifier);
-        }
-        queuedWhileAnswering = answering;
-    });
-    answering = true;
-    QTest::mouseClick(right, Qt::LeftButton);
-    answering = false;
+    const QKeyCombination slower = Qt::ControlModifier | Qt::Key_Down;
+    const bool queuedWhileAnswering =
+        clickWithKeysQueued(*window, right, {slower, slower}, answering);
 
     ASSERT_TRUE(queuedWhileAnswering) << "the keys were not pressed during the answer";
     constexpr int kBoundMs = 5000;  // only against hanging
