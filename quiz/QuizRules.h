@@ -14,6 +14,19 @@ inline constexpr int kIntroductionLine = 1;
 inline constexpr int kFontSizeLine = 2;
 inline constexpr int kHeaderLines = 3;
 
+// Every block, the header's and each question's, is three lines: the sound, the
+// question text and the answer line. Block n (1-based; 0 is the header) starts at line
+// 3n, so while question n is current the run's Position is the line before it.
+inline constexpr int kBlockLines = 3;
+template <class Int>
+constexpr Int blockStartLine(Int n) { return Int{kBlockLines} * n; }
+template <class Int>
+constexpr Int soundLineOf(Int n) { return blockStartLine(n); }
+template <class Int>
+constexpr Int questionLineOf(Int n) { return blockStartLine(n) + 1; }
+template <class Int>
+constexpr Int answerLineOf(Int n) { return blockStartLine(n) + 2; }
+
 // Number of whole question blocks: line count / 3 - 1 (one or two trailing lines are
 // not counted). Never negative.
 int questionTotal(int lineCount);
