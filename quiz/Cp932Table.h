@@ -21,4 +21,15 @@ constexpr int leadRow(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : 
 // Code point of each lead/trail pair; 0 where the pair encodes nothing.
 extern const std::uint16_t kDoubleByte[kLeadCount][256];
 
+// The bytes code page 932 writes for a code point: one (ASCII, half-width katakana) or
+// two (a lead and a trail byte); length 0 when it has none. Where several pairs decode
+// to the same character, the pair Windows writes: the first in the table, except that
+// the NEC-selected IBM extensions (leads 0xED and 0xEE) give way to the IBM extensions
+// (0xFA-0xFC), which repeat all of their characters.
+struct Encoded {
+    unsigned char bytes[2] = {0, 0};
+    int length = 0;
+};
+Encoded encode(char32_t code);
+
 }  // namespace sorvane::cp932
