@@ -9,6 +9,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "quiz/Cp932Table.h"
 #include "quiz/LineCutting.h"
 #include "quiz/QuizRules.h"
 #include "quiz/TextDecoding.h"
@@ -56,6 +57,67 @@ void requireUtf8(const BlockLines& lines) {
 bool isUtf8Family(DocumentEncoding encoding) { return encoding != DocumentEncoding::Cp932; }
 
 EditRefusal refusalOf(ComposeRefusal reason, int memoLine) { return {reason, memoLine}; }
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+bool startsCharacter(std::string_view text, std::size_t at) {
+    return at == text.size() || !isContinuation(text[at]);
+}
+
+// A code page 932 line whose text changes from `oldText` (what `oldRaw` decodes to) to
+// `newText`: the old bytes of the unchanged start and end, the changed middle encoded. So
+// bytes the player shows as U+FFFD, or a pair written otherwise than we would, survive
+// an edit elsewhere in the line. Nothing when the middle does not fit code page 932.
+std::optional<std::string> spliceCp932(const std::string& oldRaw, const std::string& oldText,
+                                       const std::string& newText) {
+    const std::size_t shorter = std::min(oldText.size(), newText.size());
+    std::size_t prefix = static_cast<std::size_t>(
+        std::mismatch(oldText.begin(), oldText.begin() + static_cast<std::ptrdiff_t>(shorter),
+                      newText.begin())
+            .first -
+        oldText.begin());
+    while (!startsCharacter(oldText, prefix) || !startsCharacter(newText, prefix)) --prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix &&
+           oldText[oldText.size() - 1 - suffix] == newText[newText.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    while (!startsCharacter(oldText, oldText.size() - suffix) ||
+           !startsCharacter(newText, newText.size() - suffix)) {
+        --suffix;
+    }
+
+    // Each byte, or lead byte and the byte after it, is one character of the text.
+    std::size_t rawPrefix = std::string::npos;
+    std::size_t rawSuffix = std::string::npos;
+    std::size_t raw = 0;
+    std::size_t text = 0;
+    const std::size_t suffixStart = oldText.size() - suffix;
+    while (true) {
+        if (text == prefix && rawPrefix == std::string::npos) rawPrefix = raw;
+        if (text == suffixStart) {
+            rawSuffix = raw;
+            break;
+        }
+        // Not what the text was read from: write the whole line anew.
+        if (raw >= oldRaw.size() || text > suffixStart ||
+            (text > prefix && rawPrefix == std::string::npos)) {
+            return std::nullopt;
+        }
+        const std::size_t length =
+            cp932::isLeadByte(static_cast<unsigned char>(oldRaw[raw])) && raw + 1 < oldRaw.size()
+                ? 2
+                : 1;
+        text += decodeShiftJis(std::string_view(oldRaw).substr(raw, length)).size();
+        raw += length;
+    }
+    std::string spliced = oldRaw.substr(0, rawPrefix);
+    const std::string_view middle =
+        std::string_view(newText).substr(prefix, newText.size() - suffix - prefix);
+    if (appendUtf8AsShiftJis(middle, spliced) != std::string_view::npos) return std::nullopt;
+    spliced.append(oldRaw, rawSuffix);
+    return spliced;
+}
 
 }  // namespace
 
@@ -244,8 +306,12 @@ void QuizDocument::moveQuestion(int from, int to) {
 void QuizDocument::rewrite(std::size_t line, const std::string& text) {
     Line& target = lines_[line];
     if (target.text == text) return;
+    if (encoding_ == DocumentEncoding::Cp932 && target.raw) {
+        target.raw = spliceCp932(*target.raw, target.text, text);
+    } else {
+        target.raw.reset();
+    }
     target.text = text;
-    target.raw.reset();
     // The last line of a file that ends without a line end keeps ending so.
     if (target.end != LineEnd::None) target.end = lineEnd_;
 }

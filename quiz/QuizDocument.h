@@ -143,8 +143,10 @@ private:
     friend DocumentLoad loadQuizDocument(std::string_view bytes);
 
     struct Line {
-        std::string text;                // as the player reads it (UTF-8)
-        std::optional<std::string> raw;  // the file's bytes while untouched
+        std::string text;  // as the player reads it (UTF-8)
+        // The bytes to write, while they are known: the file's own for an untouched line;
+        // for one edited in code page 932, the old bytes where the text stayed the same.
+        std::optional<std::string> raw;
         LineEnd end = LineEnd::None;
 
         bool operator==(const Line&) const = default;
