@@ -314,6 +314,7 @@ void QuizDocument::rewrite(std::size_t line, const std::string& text) {
     target.text = text;
     // The last line of a file that ends without a line end keeps ending so.
     if (target.end != LineEnd::None) target.end = lineEnd_;
+    keepLastLine();
 }
 
 void QuizDocument::endLines(std::size_t placedFrom, std::size_t placedTo) {
@@ -325,6 +326,13 @@ void QuizDocument::endLines(std::size_t placedFrom, std::size_t placedTo) {
     if (endsWithoutLineEnd_ && placedFrom < placedTo && placedTo == lines_.size()) {
         lines_.back().end = LineEnd::None;
     }
+    keepLastLine();
+}
+
+void QuizDocument::keepLastLine() {
+    // An empty last line exists only through its line end.
+    Line& last = lines_.back();
+    if (last.end == LineEnd::None && last.text.empty()) last.end = lineEnd_;
 }
 
 // ---- The rest.

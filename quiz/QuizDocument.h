@@ -161,6 +161,7 @@ private:
     void checkQuestion(int i) const;
     void rewrite(std::size_t line, const std::string& text);
     void endLines(std::size_t placedFrom, std::size_t placedTo);
+    void keepLastLine();
 };
 
 // Why a file's bytes make no quiz: what the player refuses, for the same reason.

@@ -287,6 +287,14 @@ TEST(QuizDocumentEdit, LineEnds) {
          "t\r\ni\r\n14\r\ns2\r\nq\r\na\r\n"},
         {"an edited last line without an end keeps none", "t\ni\n14\ns\nq\na",
          [](QuizDocument& d) { d.setQuestion(0, typed("s", {}, "q", "b")); }, "t\ni\n14\ns\nq\nb"},
+        {"an emptied last line without an end takes one", "t\ni\n14",
+         [](QuizDocument& d) {
+             d.setHeader({"t", {}, "i", ""});
+         },
+         "t\ni\n\n"},
+        {"an empty line appended last takes one", "t\ni\n14",
+         [](QuizDocument& d) { d.insertQuestion(0, typed("s", {}, "q", "")); },
+         "t\ni\n14\ns\nq\n\n"},
         {"appended after a last line without an end", "t\ni\n14\ns1\nq1\na1",
          [](QuizDocument& d) { d.insertQuestion(1, typed("s2", {}, "q2", "a2")); },
          "t\ni\n14\ns1\nq1\na1\ns2\nq2\na2"},
