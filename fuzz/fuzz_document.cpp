@@ -124,6 +124,13 @@ bool fitsCp932(std::string_view character) {
     return c.length != 0 && cp932::encode(c.code).length != 0;
 }
 
+// SORVANE_FUZZ_DEBUG=1 shows both sides of a comparison when replaying a finding.
+void debugDump(const std::vector<std::string>& player, const std::vector<std::string>& document) {
+    if (std::getenv("SORVANE_FUZZ_DEBUG") == nullptr) return;
+    for (const std::string& line : player) std::fprintf(stderr, "player   [%s]\n", line.c_str());
+    for (const std::string& line : document) std::fprintf(stderr, "document [%s]\n", line.c_str());
+}
+
 // What cannot be saved is said, truthfully, and UTF-8 with a byte-order mark carries it.
 void checkProblems(const QuizDocument& document, const SavedBytes& saved) {
     check(saved.bytes.empty(), "no bytes when there are problems");
@@ -153,12 +160,7 @@ void checkProblems(const QuizDocument& document, const SavedBytes& saved) {
     converted.convertTo(DocumentEncoding::Utf8Bom);
     const SavedBytes again = converted.bytesToSave();
     check(again.ok(), "UTF-8 with a byte-order mark carries everything");
-    if (std::getenv("SORVANE_FUZZ_DEBUG") != nullptr) {
-        for (const std::string& line : readAsPlayer(again.bytes))
-            std::fprintf(stderr, "P[%s]\n", line.c_str());
-        for (const std::string& line : converted.playerLines())
-            std::fprintf(stderr, "D[%s]\n", line.c_str());
-    }
+    debugDump(readAsPlayer(again.bytes), converted.playerLines());
     check(readAsPlayer(again.bytes) == converted.playerLines(), "the player reads the converted");
     check(converted.playerLines() == lines, "converting keeps the text");
 }
@@ -266,6 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         const std::vector<std::string> player = readAsPlayer(saved.bytes);
+        debugDump(player, document.playerLines());
         check(player == document.playerLines(), "the player sees what the document says");
         if (expected) check(readBlock(player, edited) == *expected, "the player reads the block");
 

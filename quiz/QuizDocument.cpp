@@ -315,6 +315,7 @@ void QuizDocument::rewrite(std::size_t line, const std::string& text) {
     // The last line of a file that ends without a line end keeps ending so.
     if (target.end != LineEnd::None) target.end = lineEnd_;
     keepLastLine();
+    keepApart(line, line + 1);
 }
 
 void QuizDocument::endLines(std::size_t placedFrom, std::size_t placedTo) {
@@ -327,6 +328,24 @@ void QuizDocument::endLines(std::size_t placedFrom, std::size_t placedTo) {
         lines_.back().end = LineEnd::None;
     }
     keepLastLine();
+    keepApart(placedFrom, placedTo);
+}
+
+void QuizDocument::keepApart(std::size_t touchedFrom, std::size_t touchedTo) {
+    // A CR and the LF ending an empty line after it would read as one CR LF, and the
+    // empty line would be lost. One of the two takes CR LF instead, the edited one if
+    // it can.
+    auto touched = [&](std::size_t i) { return i >= touchedFrom && i < touchedTo; };
+    for (std::size_t i = 1; i < lines_.size(); ++i) {
+        Line& before = lines_[i - 1];
+        Line& line = lines_[i];
+        if (before.end != LineEnd::Cr || !line.text.empty() || line.end != LineEnd::Lf) continue;
+        if (touched(i - 1) && !touched(i)) {
+            before.end = LineEnd::CrLf;
+        } else {
+            line.end = LineEnd::CrLf;
+        }
+    }
 }
 
 void QuizDocument::keepLastLine() {

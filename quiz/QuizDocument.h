@@ -162,6 +162,7 @@ private:
     void rewrite(std::size_t line, const std::string& text);
     void endLines(std::size_t placedFrom, std::size_t placedTo);
     void keepLastLine();
+    void keepApart(std::size_t touchedFrom, std::size_t touchedTo);
 };
 
 // Why a file's bytes make no quiz: what the player refuses, for the same reason.

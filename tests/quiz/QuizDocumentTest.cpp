@@ -295,6 +295,18 @@ TEST(QuizDocumentEdit, LineEnds) {
         {"an empty line appended last takes one", "t\ni\n14",
          [](QuizDocument& d) { d.insertQuestion(0, typed("s", {}, "q", "")); },
          "t\ni\n14\ns\nq\n\n"},
+        {"an emptied line after a CR is no CR LF", "t\ri\n14\ns\nq\na\n",
+         [](QuizDocument& d) {
+             d.setHeader({"t", {}, "", "14"});
+         },
+         "t\r\r\n14\ns\nq\na\n"},
+        {"a line given CR before an empty one", "t\ri\r14\r\n\nx\ry\r",
+         [](QuizDocument& d) {
+             d.setHeader({"t", {}, "i", "15"});
+         },
+         "t\ri\r15\r\n\nx\ry\r"},
+        {"an empty line moved behind a CR", "t\ri\r14\rs\rq\ra\n\n\n\n",
+         [](QuizDocument& d) { d.moveQuestion(1, 0); }, "t\ri\r14\r\r\n\n\ns\rq\ra\n"},
         {"appended after a last line without an end", "t\ni\n14\ns1\nq1\na1",
          [](QuizDocument& d) { d.insertQuestion(1, typed("s2", {}, "q2", "a2")); },
          "t\ni\n14\ns1\nq1\na1\ns2\nq2\na2"},
@@ -319,6 +331,7 @@ TEST(QuizDocumentEdit, LineEnds) {
         QuizDocument document = load(row.before);
         row.edit(document);
         EXPECT_EQ(saved(document), row.after);
+        EXPECT_EQ(test::readAsPlayer(row.after).lines, document.playerLines());
     }
 }
 
