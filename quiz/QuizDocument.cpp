@@ -92,6 +92,7 @@ std::optional<std::string> spliceCp932(const std::string& oldRaw, const std::str
     std::size_t rawSuffix = std::string::npos;
     std::size_t raw = 0;
     std::size_t text = 0;
+    bool loneLead = false;  // the last character read was a lead byte alone
     const std::size_t suffixStart = oldText.size() - suffix;
     while (true) {
         if (text == prefix && rawPrefix == std::string::npos) rawPrefix = raw;
@@ -108,9 +109,12 @@ std::optional<std::string> spliceCp932(const std::string& oldRaw, const std::str
             cp932::isLeadByte(static_cast<unsigned char>(oldRaw[raw])) && raw + 1 < oldRaw.size()
                 ? 2
                 : 1;
+        loneLead = length == 1 && cp932::isLeadByte(static_cast<unsigned char>(oldRaw[raw]));
         text += decodeShiftJis(std::string_view(oldRaw).substr(raw, length)).size();
         raw += length;
     }
+    // A lead byte alone at the end would take the first byte after it as its pair.
+    if (loneLead && rawPrefix == oldRaw.size() && newText.size() > prefix) return std::nullopt;
     std::string spliced = oldRaw.substr(0, rawPrefix);
     const std::string_view middle =
         std::string_view(newText).substr(prefix, newText.size() - suffix - prefix);

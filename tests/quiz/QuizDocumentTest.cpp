@@ -264,6 +264,18 @@ TEST(QuizDocumentEdit, KeepsTheBytesOfAnEditedLineWhereItsTextStays) {
     }
 }
 
+// A lead byte alone at the end of a line pairs with whatever is written after it, so it
+// cannot be kept there: U+FFFD is what cannot be written.
+TEST(QuizDocumentEdit, TextAfterALoneLeadByteRewritesTheLine) {
+    QuizDocument document = load("t\r\n\x95\x5C\r\n14\r\ns\r\nm/old\x81\r\na\r\n");
+    QuestionBlock block = document.question(0);
+    block.hint += " x";
+    ASSERT_FALSE(document.setQuestion(0, block).refused());
+    const SavedBytes out = document.bytesToSave();
+    EXPECT_EQ(out.problems, (std::vector<SaveProblem>{{SaveProblem::Kind::NotInCp932, 4,
+                                                       "\xEF\xBF\xBD", "m/old\xEF\xBF\xBD x"}}));
+}
+
 TEST(QuizDocumentEdit, RawLinesAreWrittenAsGiven) {
     QuizDocument document = load("T\r\nI\r\n14\r\nq1.wav\r\nWhat?/hint\r\ny/n\r\n");
     ASSERT_FALSE(document.setQuestionLines(0, {"q1.wav", "//x", "a/b/c"}).refused());
