@@ -66,6 +66,11 @@ struct SavedBytes {
 // what follows the first NUL (which the player ignores), a byte-order mark and the lines
 // after the last whole block are kept as they were too.
 //
+// Line ends: an edited or new line takes lineEnd(). A file that ended without a line end
+// goes on so (unless its last line is empty, which exists only through its line end); a
+// CR followed by an empty line ended by LF, which would read as one CR LF, is written
+// with CR LF on one of the two instead.
+//
 // Questions are numbered from 0 here: question i is the file's block i + 1 (QuizRules.h).
 // An index out of range throws std::out_of_range. All text in and out is UTF-8 (as the
 // player's line store holds it); text handed in that is not valid UTF-8 throws
