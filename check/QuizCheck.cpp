@@ -13,9 +13,9 @@
 #include "check/SoundFacts.h"
 #include "quiz/FileKind.h"
 #include "quiz/LineStore.h"
+#include "quiz/QuestionBlock.h"
 #include "quiz/QuizRules.h"
 #include "quiz/RegularFile.h"
-#include "quiz/SlashSplit.h"
 #include "quiz/TextDecoding.h"
 #include "quiz/WindowsNames.h"
 
@@ -231,7 +231,7 @@ private:
         }
         const int questions = questionTotal(count);
         report_.summary.questions = questions;
-        const int extra = count - kHeaderLines - 3 * questions;
+        const int extra = count - blockStartLine(questions + 1);
         if (extra > 0) {
             bool allEmpty = true;
             for (int i = count - extra; i < count; ++i)
@@ -279,10 +279,11 @@ private:
     }
 
     void checkQuestion(int k) {
-        const int soundLine = 3 * k;  // 0-based
-        checkSound(soundLine, std::string(line(soundLine)));
-        checkQuestionText(soundLine + 1, line(soundLine + 1));
-        checkAnswerLine(soundLine + 2, line(soundLine + 2));
+        const QuestionBlock block =
+            parseBlock(line(soundLineOf(k)), line(questionLineOf(k)), line(answerLineOf(k)));
+        checkSound(soundLineOf(k), block.sound);
+        checkQuestionText(questionLineOf(k), line(questionLineOf(k)), block);
+        checkAnswerLine(answerLineOf(k), line(answerLineOf(k)), block);
     }
 
     void checkSound(int index, const std::string& name) {
@@ -366,29 +367,28 @@ private:
         }
     }
 
-    void checkQuestionText(int index, std::string_view text) {
+    void checkQuestionText(int index, std::string_view text, const QuestionBlock& block) {
         if (text.empty()) {
             add(index + 1, Severity::Warning, "empty-question", "the question text is empty");
             return;
         }
-        bool cut = false;
-        splitSlashes(text, [&cut](std::string_view) { cut = true; });
-        if (!cut) {
+        if (block.memo.empty()) {
             add(index + 1, Severity::Note, "question-all-hint",
                 "the question text has no \"/\": nothing is shown, all of it is the hint");
         }
     }
 
-    void checkAnswerLine(int index, std::string_view text) {
+    void checkAnswerLine(int index, std::string_view text, const QuestionBlock& block) {
         const int line = index + 1;
-        std::vector<std::string> pieces;
-        const std::string tail =
-            splitSlashes(text, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
-        const std::string answer = pieces.empty() ? std::string() : pieces.back();
-        if (!answer.empty()) {
+        // What the slash rule dropped is not in the block; the line's own reading says.
+        const AnswerLineReading reading = readAnswerLine(text);
+        const std::vector<std::string>& pieces = reading.pieces;
+        if (block.mode == AnswerMode::Choice) {
+            const std::string& answer = block.answer;
+            const std::string& other = block.otherChoice;
             ++report_.summary.choice;
             add(line, Severity::Note, "answer-mode",
-                "choice: " + inQuotes(answer) + " is correct, " + inQuotes(tail) +
+                "choice: " + inQuotes(answer) + " is correct, " + inQuotes(other) +
                     " the other choice");
             if (pieces.size() > 1) {
                 std::string ignored;
@@ -399,31 +399,32 @@ private:
                     "only the last two pieces are the choices; " + ignored +
                         (pieces.size() > 2 ? " are" : " is") + " ignored");
             }
-            if (tail.empty()) {
+            if (other.empty()) {
                 add(line, Severity::Warning, "answer-empty-choice",
                     "the other choice is empty: one button has no caption");
             }
-            if (tail == answer) {
+            if (other == answer) {
                 add(line, Severity::Warning, "answer-identical-choices",
                     "both choices are " + inQuotes(answer) + ": either button is judged correct");
             }
             return;
         }
+        const std::string& answer = block.answer;
         ++report_.summary.typed;
-        add(line, Severity::Note, "answer-mode", "typed: the answer is " + inQuotes(tail));
-        if (!pieces.empty() && !tail.empty()) {
+        add(line, Severity::Note, "answer-mode", "typed: the answer is " + inQuotes(answer));
+        if (!pieces.empty() && !answer.empty()) {
             add(line, Severity::Warning, "answer-leading-slash",
                 "the line starts with \"/\", so the correct choice is empty and no buttons are "
                 "shown: " +
-                    inQuotes(tail) + " must be typed");
+                    inQuotes(answer) + " must be typed");
         }
-        if (tail.empty()) {
+        if (answer.empty()) {
             add(line, Severity::Warning, "answer-empty",
                 "the typed answer is empty: an empty box is correct, so NEXT's clearing of the "
                 "box counts as a correct answer");
             return;
         }
-        checkTypedAnswer(line, tail);
+        checkTypedAnswer(line, answer);
     }
 
     void checkTypedAnswer(int line, const std::string& answer) {
