@@ -215,10 +215,29 @@ public:
         if (!checkShape()) return;
         checkHeader();
         for (int k = 1; k <= report_.summary.questions; ++k) checkQuestion(k);
+        noteWindowsNames();
     }
 
 private:
     std::string_view line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
+
+    // Sound names that differ from their files only in case or "\\" for "/": each
+    // distinct name once, on the line of the first.
+    void noteWindowsNames() {
+        if (windowsNames_.empty()) return;
+        std::string list;
+        std::vector<std::string> listed;
+        for (const WindowsName& n : windowsNames_) {
+            if (std::find(listed.begin(), listed.end(), n.name) != listed.end()) continue;
+            listed.push_back(n.name);
+            list += (list.empty() ? "" : ", ") + inQuotes(n.name) + " as " + inQuotes(n.file) +
+                    " (line " + std::to_string(n.line) + ")";
+        }
+        add(windowsNames_.front().line, Severity::Note, "sound-windows-name",
+            std::string(listed.size() == 1 ? "a sound file is" : "sound files are") +
+                " found only by Windows name rules (\"\\\" for \"/\", case ignored): " + list +
+                "; they play as they are");
+    }
 
     bool checkShape() {
         const int count = static_cast<int>(lines_.size());
@@ -232,20 +251,23 @@ private:
         const int questions = questionTotal(count);
         report_.summary.questions = questions;
         const int extra = count - blockStartLine(questions + 1);
-        if (extra > 0) {
-            bool allEmpty = true;
-            for (int i = count - extra; i < count; ++i)
-                allEmpty = allEmpty && line(i).empty();
+        bool allEmpty = true;
+        for (int i = count - extra; i < count; ++i) allEmpty = allEmpty && line(i).empty();
+        if (extra > 0 && allEmpty) {
+            // An editor's empty line at the end: the run reads no block from it and RANDOM
+            // leaves it after all blocks.
+            for (int i = count - extra; i < count; ++i) {
+                add(i + 1, Severity::Note, "empty-line",
+                    "line " + std::to_string(i + 1) + " is empty and is ignored");
+            }
+        } else if (extra > 0) {
             add(count - extra + 1, Severity::Warning, "line-count",
                 "the file has " + std::to_string(count) + " lines, not 3 + 3 per question: " +
                     (extra == 1 ? std::string("this line makes") : "these 2 lines make") +
                     " no whole question" +
-                    (allEmpty ? (extra == 1 ? " (it is empty)" : " (they are empty)") : "") +
                     (questions == 0 ? std::string(", so no question will be asked")
                                     : "; the run ends after question " + std::to_string(questions) +
-                                          ", and RANDOM moves question blocks behind " +
-                                          (extra == 1 ? "it" : "them") +
-                                          ", which breaks the three-line pattern"));
+                                          " and never shows " + (extra == 1 ? "it" : "them")));
         }
         return true;
     }
@@ -314,11 +336,8 @@ private:
                     "copied to another computer");
         }
         if (found.how == NameMatch::WindowsRules) {
-            add(line, Severity::Warning, "sound-windows-name",
-                "sound file " + inQuotes(name) +
-                    " is found only by Windows name rules (\"\\\" "
-                    "for \"/\", case ignored), as " +
-                    inQuotes(found.file) + "; rename the file or the line so they match exactly");
+            // They play, so one note lists them all, after the questions.
+            windowsNames_.push_back({line, name, found.file});
             if (found.candidates.size() > 1) {
                 std::string all;
                 for (const std::string& c : found.candidates)
@@ -373,7 +392,7 @@ private:
             return;
         }
         if (block.memo.empty()) {
-            add(index + 1, Severity::Note, "question-all-hint",
+            add(index + 1, Severity::Warning, "question-all-hint",
                 "the question text has no \"/\": nothing is shown, all of it is the hint");
         }
     }
@@ -395,9 +414,10 @@ private:
                 for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
                     ignored += (ignored.empty() ? "" : ", ") + inQuotes(pieces[i]);
                 }
-                add(line, Severity::Warning, "answer-ignored-pieces",
-                    "only the last two pieces are the choices; " + ignored +
-                        (pieces.size() > 2 ? " are" : " is") + " ignored");
+                add(line, Severity::Error, "answer-ignored-pieces",
+                    "only two choices are possible: write the right one, \"/\" and the other, "
+                    "as " + inQuotes(answer + "/" + other) + "; " + ignored +
+                        (pieces.size() > 2 ? " are" : " is") + " dropped");
             }
             if (other.empty()) {
                 add(line, Severity::Warning, "answer-empty-choice",
@@ -419,9 +439,9 @@ private:
                     inQuotes(answer) + " must be typed");
         }
         if (answer.empty()) {
-            add(line, Severity::Warning, "answer-empty",
-                "the typed answer is empty: an empty box is correct, so NEXT's clearing of the "
-                "box counts as a correct answer");
+            add(line, Severity::Error, "answer-empty",
+                "the typed answer is empty, so any NEXT counts as a correct answer (an empty box "
+                "is correct, and NEXT's clearing of the box is judged); write the answer here");
             return;
         }
         checkTypedAnswer(line, answer);
@@ -454,9 +474,16 @@ private:
         }
     }
 
+    struct WindowsName {
+        int line;
+        std::string name;
+        std::string file;
+    };
+
     const std::vector<std::string>& lines_;
     fs::path folder_;
     SoundFactsCache& sounds_;
+    std::vector<WindowsName> windowsNames_;
 };
 
 void finish(QuizReport& report) {
