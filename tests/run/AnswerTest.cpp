@@ -397,6 +397,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, ListenFocus,
 // is the font size): there both do nothing. SHOW HINT shows its hint as for a question.
 enum class BackToIntroduction { OpenAgain, Random, JumpToZero };
 
+std::string nameOf(BackToIntroduction way) {
+    switch (way) {
+        case BackToIntroduction::OpenAgain:
+            return "OpenAgain";
+        case BackToIntroduction::Random:
+            return "Random";
+        case BackToIntroduction::JumpToZero:
+            break;
+    }
+    return "JumpToZero";
+}
+
+void PrintTo(BackToIntroduction way, std::ostream* out) { *out << nameOf(way); }
+
 class AtTheIntroduction : public RunTest,
                           public ::testing::WithParamInterface<BackToIntroduction> {};
 
@@ -443,17 +457,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, AtTheIntroduction,
                          ::testing::Values(BackToIntroduction::OpenAgain,
                                            BackToIntroduction::Random,
                                            BackToIntroduction::JumpToZero),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case BackToIntroduction::OpenAgain:
-                                     return std::string("OpenAgain");
-                                 case BackToIntroduction::Random:
-                                     return std::string("Random");
-                                 case BackToIntroduction::JumpToZero:
-                                     break;
-                             }
-                             return std::string("JumpToZero");
-                         });
+                         [](const auto& info) { return nameOf(info.param); });
 
 // At a run's end the memo holds the score, not the introduction: SHOW ANS still adds the
 // last question's answer there.
