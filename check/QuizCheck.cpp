@@ -13,9 +13,9 @@
 #include "check/SoundFacts.h"
 #include "quiz/FileKind.h"
 #include "quiz/LineStore.h"
+#include "quiz/QuestionBlock.h"
 #include "quiz/QuizRules.h"
 #include "quiz/RegularFile.h"
-#include "quiz/SlashSplit.h"
 #include "quiz/TextDecoding.h"
 #include "quiz/WindowsNames.h"
 
@@ -72,43 +72,34 @@ std::u32string codePoints(std::string_view text) {
     return out;
 }
 
-class Checker {
+// Where findings go, shared by the file's checks and the lines' checks.
+class Findings {
 public:
-    explicit Checker(const std::string& path) {
-        report_.file = path;
-        const fs::path folder = fs::path(path).parent_path();
-        folder_ = folder.empty() ? fs::path(".") : folder;
-    }
+    explicit Findings(QuizReport& report) : report_(report) {}
 
-    QuizReport run() {
-        LoadReport load;
-        try {
-            load = lines_.ReadFile(report_.file);
-        } catch (const FileReadError& error) {
-            report_.readable = false;
-            report_.readError = error.what();
-            add(0, Severity::Error, "unreadable", "cannot read the file: " + report_.readError);
-            finish();
-            return std::move(report_);
-        }
-        if (checkKind(load.start)) {
-            checkNul(load);
-            checkEncoding(load);
-            checkLineEnds(load);
-            if (checkShape()) {
-                checkHeader();
-                for (int k = 1; k <= report_.summary.questions; ++k) checkQuestion(k);
-            }
-        }
-        finish();
-        return std::move(report_);
-    }
-
-private:
+protected:
     void add(int line, Severity severity, const char* code, std::string message) {
         report_.findings.push_back({line, severity, code, std::move(message)});
     }
 
+    QuizReport& report_;
+};
+
+// What reading the file found: its kind, NUL bytes, encoding and line ends.
+class LoadChecker : Findings {
+public:
+    using Findings::Findings;
+
+    // False when the file is no text to go on with.
+    bool check(const LoadReport& load) {
+        if (!checkKind(load.start)) return false;
+        checkNul(load);
+        checkEncoding(load);
+        checkLineEnds(load);
+        return true;
+    }
+
+private:
     // UTF-16 and binary files go no further.
     bool checkKind(const FileStart& start) {
         if (start.kind == FileKind::Utf16Text) {
@@ -211,8 +202,45 @@ private:
             "line ends are mixed (" + mix + "); each one ends a line");
     }
 
+};
+
+// The quiz's lines: its shape, the header and each question.
+class LinesChecker : Findings {
+public:
+    LinesChecker(QuizReport& report, const std::vector<std::string>& lines, fs::path folder,
+                 SoundFactsCache& sounds)
+        : Findings(report), lines_(lines), folder_(std::move(folder)), sounds_(sounds) {}
+
+    void check() {
+        if (!checkShape()) return;
+        checkHeader();
+        for (int k = 1; k <= report_.summary.questions; ++k) checkQuestion(k);
+        noteWindowsNames();
+    }
+
+private:
+    std::string_view line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
+
+    // Sound names that differ from their files only in case or "\\" for "/": each
+    // distinct name once, on the line of the first.
+    void noteWindowsNames() {
+        if (windowsNames_.empty()) return;
+        std::string list;
+        std::vector<std::string> listed;
+        for (const WindowsName& n : windowsNames_) {
+            if (std::find(listed.begin(), listed.end(), n.name) != listed.end()) continue;
+            listed.push_back(n.name);
+            list += (list.empty() ? "" : ", ") + inQuotes(n.name) + " as " + inQuotes(n.file) +
+                    " (line " + std::to_string(n.line) + ")";
+        }
+        add(windowsNames_.front().line, Severity::Note, "sound-windows-name",
+            std::string(listed.size() == 1 ? "a sound file is" : "sound files are") +
+                " found only by Windows name rules (\"\\\" for \"/\", case ignored): " + list +
+                "; they play as they are");
+    }
+
     bool checkShape() {
-        const int count = lines_.Count();
+        const int count = static_cast<int>(lines_.size());
         if (count < kHeaderLines) {
             add(count == 0 ? 0 : count, Severity::Error, "too-few-lines",
                 "the file has " + plural(static_cast<std::size_t>(count), "line", "lines") +
@@ -222,34 +250,37 @@ private:
         }
         const int questions = questionTotal(count);
         report_.summary.questions = questions;
-        const int extra = count - kHeaderLines - 3 * questions;
-        if (extra > 0) {
-            bool allEmpty = true;
-            for (int i = count - extra; i < count; ++i)
-                allEmpty = allEmpty && lines_.Get(i).empty();
+        const int extra = count - blockStartLine(questions + 1);
+        bool allEmpty = true;
+        for (int i = count - extra; i < count; ++i) allEmpty = allEmpty && line(i).empty();
+        if (extra > 0 && allEmpty) {
+            // An editor's empty line at the end: the run reads no block from it and RANDOM
+            // leaves it after all blocks.
+            for (int i = count - extra; i < count; ++i) {
+                add(i + 1, Severity::Note, "empty-line",
+                    "line " + std::to_string(i + 1) + " is empty and is ignored");
+            }
+        } else if (extra > 0) {
             add(count - extra + 1, Severity::Warning, "line-count",
                 "the file has " + std::to_string(count) + " lines, not 3 + 3 per question: " +
                     (extra == 1 ? std::string("this line makes") : "these 2 lines make") +
                     " no whole question" +
-                    (allEmpty ? (extra == 1 ? " (it is empty)" : " (they are empty)") : "") +
                     (questions == 0 ? std::string(", so no question will be asked")
                                     : "; the run ends after question " + std::to_string(questions) +
-                                          ", and RANDOM moves question blocks behind " +
-                                          (extra == 1 ? "it" : "them") +
-                                          ", which breaks the three-line pattern"));
+                                          " and never shows " + (extra == 1 ? "it" : "them")));
         }
         return true;
     }
 
     void checkHeader() {
-        if (lines_.Get(kTitleLine).empty()) {
+        if (line(kTitleLine).empty()) {
             add(kTitleLine + 1, Severity::Warning, "empty-title", "the title is empty");
         }
-        if (lines_.Get(kIntroductionLine).empty()) {
+        if (line(kIntroductionLine).empty()) {
             add(kIntroductionLine + 1, Severity::Warning, "empty-introduction",
                 "the introduction is empty");
         }
-        const std::string_view sizeLine = lines_.Get(kFontSizeLine);
+        const std::string_view sizeLine = line(kFontSizeLine);
         const long size = atolRule(sizeLine);
         if (isAppliedFontSize(size)) return;
         std::size_t i = sizeLine.find_first_not_of(" \t\v\f");
@@ -270,10 +301,11 @@ private:
     }
 
     void checkQuestion(int k) {
-        const int soundLine = 3 * k;  // 0-based
-        checkSound(soundLine, std::string(lines_.Get(soundLine)));
-        checkQuestionText(soundLine + 1, lines_.Get(soundLine + 1));
-        checkAnswerLine(soundLine + 2, lines_.Get(soundLine + 2));
+        const QuestionBlock block =
+            parseBlock(line(soundLineOf(k)), line(questionLineOf(k)), line(answerLineOf(k)));
+        checkSound(soundLineOf(k), block.sound);
+        checkQuestionText(questionLineOf(k), line(questionLineOf(k)), block);
+        checkAnswerLine(answerLineOf(k), line(answerLineOf(k)), block);
     }
 
     void checkSound(int index, const std::string& name) {
@@ -304,11 +336,8 @@ private:
                     "copied to another computer");
         }
         if (found.how == NameMatch::WindowsRules) {
-            add(line, Severity::Warning, "sound-windows-name",
-                "sound file " + inQuotes(name) +
-                    " is found only by Windows name rules (\"\\\" "
-                    "for \"/\", case ignored), as " +
-                    inQuotes(found.file) + "; rename the file or the line so they match exactly");
+            // They play, so one note lists them all, after the questions.
+            windowsNames_.push_back({line, name, found.file});
             if (found.candidates.size() > 1) {
                 std::string all;
                 for (const std::string& c : found.candidates)
@@ -326,7 +355,7 @@ private:
                 "sound file " + inQuotes(name) + " is not a regular file");
             return;
         }
-        const SoundFacts& facts = soundFacts(path.string());
+        const SoundFacts& facts = sounds_.facts(path.string());
         if (!facts.decoded) {
             add(line, Severity::Error, "sound-undecodable",
                 "sound file " + inQuotes(name) + " cannot be decoded: " + facts.error);
@@ -357,70 +386,65 @@ private:
         }
     }
 
-    const SoundFacts& soundFacts(const std::string& path) {
-        auto it = sounds_.find(path);
-        if (it == sounds_.end()) it = sounds_.emplace(path, decodeSoundFacts(path)).first;
-        return it->second;
-    }
-
-    void checkQuestionText(int index, std::string_view text) {
+    void checkQuestionText(int index, std::string_view text, const QuestionBlock& block) {
         if (text.empty()) {
             add(index + 1, Severity::Warning, "empty-question", "the question text is empty");
             return;
         }
-        bool cut = false;
-        splitSlashes(text, [&cut](std::string_view) { cut = true; });
-        if (!cut) {
-            add(index + 1, Severity::Note, "question-all-hint",
+        if (block.memo.empty()) {
+            add(index + 1, Severity::Warning, "question-all-hint",
                 "the question text has no \"/\": nothing is shown, all of it is the hint");
         }
     }
 
-    void checkAnswerLine(int index, std::string_view text) {
+    void checkAnswerLine(int index, std::string_view text, const QuestionBlock& block) {
         const int line = index + 1;
-        std::vector<std::string> pieces;
-        const std::string tail =
-            splitSlashes(text, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
-        const std::string answer = pieces.empty() ? std::string() : pieces.back();
-        if (!answer.empty()) {
+        // What the slash rule dropped is not in the block; the line's own reading says.
+        const AnswerLineReading reading = readAnswerLine(text);
+        const std::vector<std::string>& pieces = reading.pieces;
+        if (block.mode == AnswerMode::Choice) {
+            const std::string& answer = block.answer;
+            const std::string& other = block.otherChoice;
             ++report_.summary.choice;
             add(line, Severity::Note, "answer-mode",
-                "choice: " + inQuotes(answer) + " is correct, " + inQuotes(tail) +
+                "choice: " + inQuotes(answer) + " is correct, " + inQuotes(other) +
                     " the other choice");
             if (pieces.size() > 1) {
                 std::string ignored;
                 for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
                     ignored += (ignored.empty() ? "" : ", ") + inQuotes(pieces[i]);
                 }
-                add(line, Severity::Warning, "answer-ignored-pieces",
-                    "only the last two pieces are the choices; " + ignored +
-                        (pieces.size() > 2 ? " are" : " is") + " ignored");
+                add(line, Severity::Error, "answer-ignored-pieces",
+                    "only two choices are possible: write the right one, \"/\" and the other, "
+                    "as " + inQuotes(answer + "/" + other) + "; " + ignored +
+                        (pieces.size() > 2 ? " are" : " is") + " dropped");
             }
-            if (tail.empty()) {
+            if (other.empty()) {
                 add(line, Severity::Warning, "answer-empty-choice",
                     "the other choice is empty: one button has no caption");
             }
-            if (tail == answer) {
+            if (other == answer) {
                 add(line, Severity::Warning, "answer-identical-choices",
                     "both choices are " + inQuotes(answer) + ": either button is judged correct");
             }
             return;
         }
+        const std::string& answer = block.answer;
         ++report_.summary.typed;
-        add(line, Severity::Note, "answer-mode", "typed: the answer is " + inQuotes(tail));
-        if (!pieces.empty() && !tail.empty()) {
+        add(line, Severity::Note, "answer-mode", "typed: the answer is " + inQuotes(answer));
+        if (!pieces.empty() && !answer.empty()) {
             add(line, Severity::Warning, "answer-leading-slash",
                 "the line starts with \"/\", so the correct choice is empty and no buttons are "
                 "shown: " +
-                    inQuotes(tail) + " must be typed");
+                    inQuotes(answer) + " must be typed");
         }
-        if (tail.empty()) {
-            add(line, Severity::Warning, "answer-empty",
-                "the typed answer is empty: an empty box is correct, so NEXT's clearing of the "
-                "box counts as a correct answer");
+        if (answer.empty()) {
+            add(line, Severity::Error, "answer-empty",
+                "the typed answer is empty, so any NEXT counts as a correct answer (an empty box "
+                "is correct, and NEXT's clearing of the box is judged); write the answer here");
             return;
         }
-        checkTypedAnswer(line, tail);
+        checkTypedAnswer(line, answer);
     }
 
     void checkTypedAnswer(int line, const std::string& answer) {
@@ -450,23 +474,83 @@ private:
         }
     }
 
-    void finish() {
-        std::stable_sort(report_.findings.begin(), report_.findings.end(),
-                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
-        for (const Finding& f : report_.findings) {
-            if (f.severity == Severity::Error) ++report_.summary.errors;
-            if (f.severity == Severity::Warning) ++report_.summary.warnings;
-        }
-    }
+    struct WindowsName {
+        int line;
+        std::string name;
+        std::string file;
+    };
 
-    QuizReport report_;
+    const std::vector<std::string>& lines_;
     fs::path folder_;
-    LineStore lines_;
-    std::map<std::string, SoundFacts> sounds_;
+    SoundFactsCache& sounds_;
+    std::vector<WindowsName> windowsNames_;
 };
+
+void finish(QuizReport& report) {
+    std::stable_sort(report.findings.begin(), report.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    for (const Finding& f : report.findings) {
+        if (f.severity == Severity::Error) ++report.summary.errors;
+        if (f.severity == Severity::Warning) ++report.summary.warnings;
+    }
+}
 
 }  // namespace
 
-QuizReport checkQuizFile(const std::string& path) { return Checker(path).run(); }
+SoundFactsCache::SoundFactsCache() : SoundFactsCache(decodeSoundFacts) {}
+
+SoundFactsCache::SoundFactsCache(Decode decode) : decode_(std::move(decode)) {}
+
+const SoundFacts& SoundFactsCache::facts(const std::string& path) {
+    std::error_code sizeError;
+    std::error_code timeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    const fs::file_time_type time = fs::last_write_time(path, timeError);
+    // A file that cannot be looked at is decoded every time: it may be back next time.
+    const bool stamped = !sizeError && !timeError;
+    const auto found = entries_.find(path);
+    if (found != entries_.end() && stamped && found->second.stamped &&
+        found->second.size == size && found->second.time == time) {
+        return found->second.facts;
+    }
+    Entry& entry = entries_[path];
+    entry = Entry{stamped, size, time, decode_(path)};
+    return entry.facts;
+}
+
+QuizReport checkQuizLines(const std::vector<std::string>& lines, const std::string& folder,
+                          SoundFactsCache& sounds) {
+    QuizReport report;
+    LinesChecker(report, lines, folder.empty() ? fs::path(".") : fs::path(folder), sounds).check();
+    finish(report);
+    return report;
+}
+
+QuizReport checkQuizFile(const std::string& path) {
+    QuizReport report;
+    report.file = path;
+    const fs::path folder = fs::path(path).parent_path();
+    LineStore store;
+    LoadReport load;
+    try {
+        load = store.ReadFile(path);
+    } catch (const FileReadError& error) {
+        report.readable = false;
+        report.readError = error.what();
+        report.findings.push_back({0, Severity::Error, "unreadable",
+                                   "cannot read the file: " + report.readError});
+        finish(report);
+        return report;
+    }
+    if (LoadChecker(report).check(load)) {
+        std::vector<std::string> lines;
+        lines.reserve(static_cast<std::size_t>(store.Count()));
+        for (int i = 0; i < store.Count(); ++i) lines.emplace_back(store.Get(i));
+        SoundFactsCache sounds;
+        LinesChecker(report, lines, folder.empty() ? fs::path(".") : folder, sounds).check();
+    }
+    finish(report);
+    return report;
+}
 
 }  // namespace sorvane::check

@@ -16,6 +16,7 @@
 #include "quiz/LineCutting.h"
 #include "quiz/LineStore.h"
 #include "quiz/PlatformError.h"
+#include "quiz/QuestionBlock.h"
 #include "quiz/QuizRules.h"
 #include "quiz/SlashSplit.h"
 #include "quiz/TextDecoding.h"
@@ -121,6 +122,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // saturates the same way.
         check(sorvane::atolRule(line) == std::strtol(line.c_str(), nullptr, 10),
               "number rule agrees with strtol");
+    }
+    // Every whole block of a loaded file is one the editor can write back as it reads.
+    for (int n = 0; n <= sorvane::questionTotal(lines.Count()) && lines.Count() >= 3; ++n) {
+        const sorvane::QuestionBlock block =
+            sorvane::parseBlock(lines.Get(sorvane::soundLineOf(n)),
+                                lines.Get(sorvane::questionLineOf(n)),
+                                lines.Get(sorvane::answerLineOf(n)));
+        const sorvane::ComposedBlock composed = sorvane::composeBlock(block);
+        check(composed.lines.has_value(), "a loaded block can be written");
+        check(sorvane::parseBlock(composed.lines->sound, composed.lines->question,
+                                  composed.lines->answer) == block,
+              "a loaded block reads back the same once written");
     }
     check(sorvane::questionTotal(lines.Count()) >= 0, "question total never negative");
     check(sorvane::questionTotal(lines.Count()) * 3 + 3 <= std::max(lines.Count(), 3),

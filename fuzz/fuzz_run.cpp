@@ -21,6 +21,7 @@
 
 #include "quiz/LineStore.h"
 #include "quiz/PlatformError.h"
+#include "quiz/QuestionBlock.h"
 #include "quiz/QuizRules.h"
 #include "run/ControlTable.h"
 #include "run/QuizRun.h"
@@ -83,7 +84,7 @@ struct Checker {
         }
         const int count = run.Lines.Count();
         check(count >= 3, "an open quiz has its header");
-        check(run.QuestionTotal == count / 3 - 1, "QuestionTotal follows the line count");
+        check(run.QuestionTotal == sorvane::questionTotal(count), "QuestionTotal follows the line count");
         // ShowQuestion reads Position+2 and Position+3; NEXT and LISTEN Position+1.
         check(run.Position >= -1 && run.Position + 3 < count, "Position inside the store");
 
@@ -107,6 +108,9 @@ struct Checker {
         } else if (showed) {
             ended = false;
         }
+        if (showed && !ended) {
+            checkShownBlock();
+        }
         if (!ended) {
             check(window.text(Control::LCount) == counter("  第 ", run.QuestionNumber, " 問"),
                   "LCount shows QuestionNumber");
@@ -126,31 +130,55 @@ struct Checker {
         }
     }
 
-    // Every line stands where the run's book says it came from in the file; a second
-    // round's lines are the header and whole blocks of the file, each at most once.
+    // Every line stands where the run's book says it came from in the file; every block
+    // is a whole block of the file, in order, through RANDOM and second rounds alike; a
+    // second round's lines are the header and such blocks, each at most once.
     void checkLinesAgainstTheFile(int count) {
-        const std::int64_t blocksEnd = 3LL * sorvane::questionTotal(file.Count()) + 3;
+        const std::int64_t blocksEnd = sorvane::blockStartLine(
+            std::int64_t{sorvane::questionTotal(file.Count())} + 1);
         for (int i = 0; i < count; ++i) {
             const std::int32_t from = run.Missed.fileLine(i);
             check(from >= 0 && from < file.Count() && run.Lines.Get(i) == file.Get(from),
                   "each line is the file line it is said to come from");
         }
-        if (!run.SecondRound) {
-            return;
-        }
-        check(count == 3 * run.QuestionTotal + 3, "a second round holds whole blocks only");
-        for (int i = 0; i < 3; ++i) {
-            check(run.Missed.fileLine(i) == i, "a second round keeps the file's header");
+        for (int i = 0; i < sorvane::kHeaderLines; ++i) {
+            check(run.Missed.fileLine(i) == i, "the header stays first");
         }
         std::set<std::int32_t> blocks;
         for (int k = 1; k <= run.QuestionTotal; ++k) {
-            const std::int32_t first = run.Missed.fileLine(3 * k);
-            check(first >= 3 && first % 3 == 0 && first + 2 < blocksEnd,
-                  "a second round's question starts a block of the file");
-            check(run.Missed.fileLine(3 * k + 1) == first + 1 &&
-                      run.Missed.fileLine(3 * k + 2) == first + 2,
-                  "a second round's question is a whole block, in order");
-            check(blocks.insert(first).second, "a block comes back at most once");
+            const std::int32_t first = run.Missed.fileLine(sorvane::soundLineOf(k));
+            check(first >= sorvane::kHeaderLines && first % sorvane::kBlockLines == 0 &&
+                      first + 2 < blocksEnd,
+                  "a question starts a block of the file");
+            check(run.Missed.fileLine(sorvane::questionLineOf(k)) == first + 1 &&
+                      run.Missed.fileLine(sorvane::answerLineOf(k)) == first + 2,
+                  "a question is a whole block, in order");
+            check(blocks.insert(first).second, "a block is asked at most once a round");
+        }
+        if (run.SecondRound) {
+            check(count == sorvane::blockStartLine(run.QuestionTotal + 1),
+                  "a second round holds whole blocks only");
+        }
+    }
+
+    // What a question shown puts in the run is the file's block, read the one way.
+    void checkShownBlock() {
+        const std::int64_t n = sorvane::blockAtPosition(std::int64_t{run.Position});
+        if (n < 1) {
+            return;
+        }
+        const auto fileLineOf = [this](std::int64_t index) {
+            return file.Get(run.Missed.fileLine(static_cast<int>(index)));
+        };
+        const sorvane::QuestionBlock block = sorvane::parseBlock(
+            fileLineOf(sorvane::soundLineOf(n)), fileLineOf(sorvane::questionLineOf(n)),
+            fileLineOf(sorvane::answerLineOf(n)));
+        check(run.Answer == block.answer, "the answer is the block's");
+        check(run.Hint == block.hint, "the hint is the block's");
+        check(run.Piece == (block.memo.empty() ? std::string() : block.memo.back()),
+              "Piece is the block's last memo line");
+        if (block.mode == sorvane::AnswerMode::Choice) {
+            check(run.Distractor == block.otherChoice, "the other choice is the block's");
         }
     }
 };

@@ -26,6 +26,9 @@ template <class Int>
 constexpr Int questionLineOf(Int n) { return blockStartLine(n) + 1; }
 template <class Int>
 constexpr Int answerLineOf(Int n) { return blockStartLine(n) + 2; }
+// The block current at the run's Position (-1 or 3n - 1).
+template <class Int>
+constexpr Int blockAtPosition(Int position) { return (position + 1) / Int{kBlockLines}; }
 
 // Number of whole question blocks: line count / 3 - 1 (one or two trailing lines are
 // not counted). Never negative.

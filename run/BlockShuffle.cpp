@@ -4,8 +4,11 @@
 
 #include "run/BlockShuffle.h"
 
+#include "quiz/QuizRules.h"
+
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
 namespace sorvane {
@@ -57,7 +60,7 @@ private:
 std::vector<int> shuffledLineOrder(int lineCount, int questionTotal,
                                    const std::function<int(int remaining)>& draw) {
     if (lineCount < 0 || questionTotal < 0 ||
-        (questionTotal > 0 && 3LL * questionTotal + 3 > lineCount)) {
+        (questionTotal > 0 && blockStartLine(std::int64_t{questionTotal} + 1) > lineCount)) {
         throw std::invalid_argument("shuffledLineOrder: blocks outside the lines");
     }
     if (questionTotal == 0) {
@@ -68,8 +71,10 @@ std::vector<int> shuffledLineOrder(int lineCount, int questionTotal,
         return order;
     }
 
-    const std::size_t n = static_cast<std::size_t>(lineCount);
-    const std::size_t slots = n + 3 * static_cast<std::size_t>(questionTotal);
+    // Only the header and the whole blocks take part; lines after the last whole block
+    // keep their place after all of them.
+    const std::size_t n = static_cast<std::size_t>(blockStartLine(questionTotal + 1));
+    const std::size_t slots = n + static_cast<std::size_t>(kBlockLines) * questionTotal;
     std::vector<int> origin(slots, -1);
     for (std::size_t i = 0; i < n; ++i) {
         origin[i] = static_cast<int>(i);
@@ -82,9 +87,9 @@ std::vector<int> shuffledLineOrder(int lineCount, int questionTotal,
         if (r < 0 || r >= remaining) {
             throw std::out_of_range("shuffledLineOrder: draw outside the blocks not yet moved");
         }
-        const int index = 3 * r + 3;
+        const int index = blockStartLine(r + 1);
         // After each move the next line of the block stands at the same index.
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < kBlockLines; ++k) {
             const std::size_t slot = live.kth(index);
             live.add(slot, -1);
             origin[nextSlot] = origin[slot];
@@ -95,11 +100,14 @@ std::vector<int> shuffledLineOrder(int lineCount, int questionTotal,
     }
 
     std::vector<int> order;
-    order.reserve(n);
+    order.reserve(static_cast<std::size_t>(lineCount));
     for (const int line : origin) {
         if (line >= 0) {
             order.push_back(line);
         }
+    }
+    for (int line = static_cast<int>(n); line < lineCount; ++line) {
+        order.push_back(line);
     }
     return order;
 }

@@ -13,7 +13,7 @@ namespace sorvane {
 void MissedQuestions::loaded(int lineCount) {
     fileLine_.clear();
     lineCount_ = lineCount;
-    blocksEnd_ = 3LL * questionTotal(lineCount) + kHeaderLines;
+    blocksEnd_ = blockStartLine(std::int64_t{questionTotal(lineCount)} + 1);
     startRun();
 }
 
@@ -39,7 +39,7 @@ std::optional<int> MissedQuestions::blockOfLine(std::int64_t index) const {
     if (line < kHeaderLines || line >= blocksEnd_) {
         return std::nullopt;
     }
-    return static_cast<int>((line - kHeaderLines) / 3);
+    return static_cast<int>((line - kHeaderLines) / kBlockLines);
 }
 
 std::optional<int> MissedQuestions::blockAt(std::int32_t position) const {
@@ -47,12 +47,9 @@ std::optional<int> MissedQuestions::blockAt(std::int32_t position) const {
     if (position < kHeaderLines - 1) {
         return std::nullopt;
     }
-    for (const int offset : {3, 2, 1}) {
-        if (const std::optional<int> block = blockOfLine(std::int64_t{position} + offset)) {
-            return block;
-        }
-    }
-    return std::nullopt;
+    // Blocks stay whole through RANDOM and second rounds, so any of the block's lines
+    // names it: the answer line does.
+    return blockOfLine(answerLineOf(blockAtPosition(std::int64_t{position})));
 }
 
 void MissedQuestions::shown(std::int32_t position) {
@@ -101,8 +98,10 @@ LineStore MissedQuestions::secondRound(const LineStore& lines, const std::vector
         take(line);
     }
     for (const int block : blocks) {
-        for (int k = 0; k < 3; ++k) {
-            take(kHeaderLines + 3LL * block + k);
+        // File block `block` is question block + 1, the header being block 0.
+        const std::int64_t start = blockStartLine(std::int64_t{block} + 1);
+        for (int k = 0; k < kBlockLines; ++k) {
+            take(start + k);
         }
     }
     fileLine_.swap(fileLine);

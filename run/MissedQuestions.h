@@ -18,9 +18,7 @@ namespace sorvane {
 // A question is known by its block in the quiz file (block b is file lines 3b + 3 to
 // 3b + 5), so that it keeps its name through RANDOM and through second rounds: the book
 // keeps, for every line of the line store, the file line it came from. The question at
-// Position is the block of its answer line; only after RANDOM has moved blocks behind
-// lines that follow the last whole block can that line be one of those, and then the
-// block of its question text or sound line names it.
+// Position is the block of its answer line: RANDOM keeps blocks whole.
 class MissedQuestions {
 public:
     // A quiz file's `lineCount` lines were loaded, in file order.

@@ -15,7 +15,7 @@
 #include "quiz/FileKind.h"
 #include "quiz/PlatformError.h"
 #include "quiz/QuizRules.h"
-#include "quiz/SlashSplit.h"
+#include "quiz/QuestionBlock.h"
 #include "run/BlockShuffle.h"
 #include "run/ControlTable.h"
 #include "run/Controls.h"
@@ -60,6 +60,10 @@ private:
     std::filesystem::path previous_;
     bool keep_ = false;
 };
+
+std::int64_t currentBlock(std::int32_t position) {
+    return blockAtPosition(std::int64_t{position});
+}
 
 }  // namespace
 
@@ -180,31 +184,38 @@ void QuizRun::BtHirakuClick() {
 void QuizRun::ShowQuestion() {
     // Every caller keeps both lines inside the store; a block that is not there is left
     // unshown rather than read.
-    if (!hasLine(std::int64_t{Position} + 2) || !hasLine(std::int64_t{Position} + 3)) {
+    const std::int64_t n = currentBlock(Position);
+    if (!hasLine(questionLineOf(n)) || !hasLine(answerLineOf(n))) {
         return;
     }
     memo_.setText({});
+    introductionShown_ = Position == -1;
     if (SecondRound && Position == -1) {
         memo_.addLine(secondRoundNote(QuestionTotal));
     }
-    Piece.clear();
-    Hint = splitSlashes(Lines.Get(Position + 2), [this](std::string_view piece) {
-        Piece.assign(piece);
-        memo_.addLine(Piece);
-    });
+    // At the introduction (Position -1) the block read is the header: the introduction
+    // as the question text and the font size line as its answer line.
+    const QuestionBlock block =
+        parseBlock(Lines.Get(static_cast<int>(soundLineOf(n))),
+                   Lines.Get(static_cast<int>(questionLineOf(n))),
+                   Lines.Get(static_cast<int>(answerLineOf(n))));
+    for (const std::string& line : block.memo) {
+        memo_.addLine(line);
+    }
+    Piece = block.memo.empty() ? std::string() : block.memo.back();
+    Hint = block.hint;
     showMemo();
 
-    Answer.clear();
-    Distractor =
-        splitSlashes(Lines.Get(Position + 3), [this](std::string_view piece) { Answer = piece; });
+    Answer = block.answer;
+    // A typed answer's line is its tail alone, which the run keeps as the other choice too.
+    Distractor = block.mode == AnswerMode::Typed ? block.answer : block.otherChoice;
 
     ChoiceSwap = random_.next() % 2;
-    if (Answer.empty()) {
+    if (block.mode == AnswerMode::Typed) {
         controls_.setVisible(Control::BitBtn1, false);
         controls_.setVisible(Control::BitBtn2, false);
         controls_.setVisible(Control::Edit1, true);
         controls_.setEnabled(Control::Edit1, true);
-        Answer = Distractor;
     } else {
         controls_.setVisible(Control::BitBtn1, true);
         controls_.setVisible(Control::BitBtn2, true);
@@ -222,10 +233,15 @@ void QuizRun::ShowQuestion() {
 }
 
 void QuizRun::BtKikuClick() {
-    if (!hasLine(std::int64_t{Position} + 1)) {
+    // The introduction has no sound: its first line is the title.
+    if (introductionShown_) {
         return;
     }
-    SoundFileName = Lines.Get(Position + 1);
+    const std::int64_t sound = soundLineOf(currentBlock(Position));
+    if (!hasLine(sound)) {
+        return;
+    }
+    SoundFileName = Lines.Get(static_cast<int>(sound));
     playQuestionSound();
     const bool edit1 = controls_.isVisible(Control::Edit1);
     if (!edit1 && !controls_.isVisible(Control::BitBtn1)) {
@@ -244,8 +260,8 @@ void QuizRun::BtNextClick() {
         controls_.setText(Control::Edit1, std::string());
         Edit1Change();
     }
-    if (Lines.Count() > std::int64_t{Position} + 6) {
-        Position += 3;
+    if (hasLine(answerLineOf(currentBlock(Position) + 1))) {
+        Position += kBlockLines;
         QuestionNumber += 1;
         offerRetry({});
         Missed.shown(Position);
@@ -259,7 +275,7 @@ void QuizRun::BtNextClick() {
                                                                    : Control::BitBtn1);
         }
         controls_.setText(Control::Label2, "oo");
-        SoundFileName = Lines.Get(Position + 1);
+        SoundFileName = Lines.Get(static_cast<int>(soundLineOf(currentBlock(Position))));
         playQuestionSound();
         return;
     }
@@ -268,6 +284,7 @@ void QuizRun::BtNextClick() {
     const std::int64_t percent =
         QuestionNumber == 0 ? 0 : std::int64_t{CorrectCount} * 100 / QuestionNumber;
     memo_.setText("終了  正解率 " + std::to_string(percent) + " ％");
+    introductionShown_ = false;
     showMemo();
     showCounter(Control::LSei, CorrectCount);
     Position = -1;
@@ -324,6 +341,10 @@ void QuizRun::Edit1Change() {
 }
 
 void QuizRun::BitBtn4Click() {
+    // The introduction has no answer: its answer line is the font size.
+    if (introductionShown_) {
+        return;
+    }
     memo_.setText(memo_.text() + "\r\n" + Answer);
     showMemo();
     controls_.setEnabled(Control::BitBtn4, false);
@@ -336,7 +357,7 @@ void QuizRun::BtHintClick() {
 }
 
 void QuizRun::Random1Click() {
-    if (QuestionTotal > 0 && Lines.Count() >= 3LL * QuestionTotal + 3) {
+    if (QuestionTotal > 0 && Lines.Count() >= blockStartLine(std::int64_t{QuestionTotal} + 1)) {
         const std::vector<int> order =
             shuffledLineOrder(Lines.Count(), QuestionTotal,
                               [this](int remaining) { return random_.next() % remaining; });
@@ -373,7 +394,7 @@ void QuizRun::SpeedButton2Click() {
     if (number > QuestionTotal || number < 0 || !controls_.isEnabled(Control::BtKiku)) {
         return;
     }
-    Position = static_cast<std::int32_t>(3 * number - 1);
+    Position = static_cast<std::int32_t>(blockStartLine(number) - 1);
     ShowQuestion();
     controls_.setText(Control::Edit2, std::string());
     controls_.setVisible(Control::Edit2, false);

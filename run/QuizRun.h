@@ -56,6 +56,8 @@ public:
 
     // Run fields, public like a form's fields so tests and the window can read them.
     LineStore Lines;
+    // The line before the current block: -1 at the introduction (and at a run's end),
+    // 3n - 1 while question n is shown.
     std::int32_t Position = 0;
     std::int32_t ChoiceSwap = 0;
     std::int32_t QuestionTotal = 0;
@@ -96,6 +98,8 @@ private:
     FeedbackSound& feedback_;
     RandomSource& random_;
     Memo memo_;
+    // The introduction is on screen: LISTEN and SHOW ANS have nothing to give.
+    bool introductionShown_ = false;
 };
 
 }  // namespace sorvane

@@ -129,13 +129,19 @@ TEST(CheckProgram, EachFixtureGivesItsFindingOnItsLine) {
         {"clean.txt", 9, "note", "answer-mode", "typed: the answer is \"green\"", 0},
         {"utf8-bom.txt", 0, "note", "encoding", "UTF-8 with BOM", 0},
         {"sjis.txt", 0, "note", "encoding", "Shift-JIS", 0},
-        {"sjis-backslash.txt", 4, "warning", "sound-windows-name", "as \"Sounds/ソ.wav\"", 0},
+        {"sjis-backslash.txt", 4, "note", "sound-windows-name", "as \"Sounds/ソ.wav\" (line 4)", 0},
         {"sjis-undecodable.txt", 2, "warning", "undecodable-bytes", "offset 15 (0x80)", 0},
         {"utf8-stray-byte.txt", 5, "error", "stray-byte", "the byte 0xE9 at offset 85", 1},
         {"utf16.txt", 1, "error", "utf-16", "save it as UTF-8 or Shift-JIS", 1},
         {"picture.txt", 1, "error", "not-text", "PNG image", 1},
         {"too-few-lines.txt", 2, "error", "too-few-lines", "has 2 lines", 1},
-        {"extra-line.txt", 7, "warning", "line-count", "the run ends after question 1", 0},
+        {"extra-line.txt", 7, "note", "empty-line", "line 7 is empty and is ignored", 0},
+        {"extra-empty-lines.txt", 7, "note", "empty-line", "line 7 is empty and is ignored", 0},
+        {"extra-empty-lines.txt", 8, "note", "empty-line", "line 8 is empty and is ignored", 0},
+        {"extra-lines.txt", 7, "warning", "line-count",
+         "these 2 lines make no whole question; the run ends after question 1 and never shows "
+         "them",
+         0},
         {"nul-byte.txt", 5, "error", "nul-byte", "offset 81", 1},
         {"mixed-line-ends.txt", 4, "note", "mixed-line-ends", "5 CR LF, 1 LF", 0},
         {"font-size-30.txt", 3, "warning", "font-size", "30 is outside 9-26", 0},
@@ -143,7 +149,11 @@ TEST(CheckProgram, EachFixtureGivesItsFindingOnItsLine) {
         {"empty-title-introduction.txt", 1, "warning", "empty-title", "title", 0},
         {"empty-title-introduction.txt", 2, "warning", "empty-introduction", "introduction", 0},
         {"sound-missing.txt", 7, "error", "sound-missing", "sound file \"q2.wav\" not found", 1},
-        {"sound-windows-name.txt", 4, "warning", "sound-windows-name", "as \"Sounds/Q1.wav\"", 0},
+        {"sound-windows-name.txt", 4, "note", "sound-windows-name", "as \"Sounds/Q1.wav\"", 0},
+        {"sound-windows-names.txt", 4, "note", "sound-windows-name",
+         "\"SOUNDS\\q1.WAV\" as \"Sounds/Q1.wav\" (line 4), \"sounds/Q1.WAV\" as "
+         "\"Sounds/Q1.wav\" (line 7); they play",
+         0},
         {"sound-case-variants.txt", 4, "warning", "sound-case-variants",
          "(\"case/Tone.wav\", \"case/tone.wav\"); \"case/Tone.wav\"", 0},
         {"sound-windows-path.txt", 4, "error", "sound-windows-path", "absolute Windows path", 1},
@@ -157,17 +167,21 @@ TEST(CheckProgram, EachFixtureGivesItsFindingOnItsLine) {
         {"sound-undecodable.txt", 4, "error", "sound-undecodable",
          "cannot be decoded: format not recognised", 1},
         {"question-empty.txt", 5, "warning", "empty-question", "empty", 0},
-        {"question-no-slash.txt", 5, "note", "question-all-hint", "all of it is the hint", 0},
+        {"question-no-slash.txt", 5, "warning", "question-all-hint", "all of it is the hint", 0},
         {"font-size-word.txt", 3, "warning", "font-size", "\"large\" is not a number", 0},
-        {"answer-ignored-piece.txt", 6, "warning", "answer-ignored-pieces", "\"a\" is ignored", 0},
-        {"answer-ignored-piece.txt", 6, "note", "answer-mode", "\"b\" is correct, \"c\"", 0},
+        {"answer-ignored-piece.txt", 6, "error", "answer-ignored-pieces", "\"a\" is dropped", 1},
+        {"answer-ignored-piece.txt", 6, "note", "answer-mode", "\"b\" is correct, \"c\"", 1},
+        {"answer-three-choices.txt", 6, "error", "answer-ignored-pieces",
+         "only two choices are possible: write the right one, \"/\" and the other, as "
+         "\"野球をする/サッカーをする\"; \"テニスをする\" is dropped",
+         1},
         {"answer-leading-slash.txt", 6, "warning", "answer-leading-slash", "\"b\" must be typed",
          0},
         {"answer-empty-choice.txt", 6, "warning", "answer-empty-choice", "no caption", 0},
         {"answer-identical.txt", 6, "warning", "answer-identical-choices", "either button", 0},
         {"answer-spaces.txt", 6, "warning", "answer-spaces", "\"green \"", 0},
         {"answer-width-mix.txt", 6, "warning", "answer-width-mix", "full-width and half-width", 0},
-        {"answer-empty.txt", 6, "warning", "answer-empty", "NEXT's clearing", 0},
+        {"answer-empty.txt", 6, "error", "answer-empty", "any NEXT counts as a correct answer", 1},
     };
     for (const FindingRow& row : rows) {
         SCOPED_TRACE(std::string(row.file) + " " + row.code);
@@ -191,6 +205,21 @@ TEST(CheckProgram, EachFixtureGivesItsFindingOnItsLine) {
                                    row.severity + ": ";
         EXPECT_NE(("\n" + text.out).find("\n" + prefix), std::string::npos) << text.out;
     }
+}
+
+// Names that play only by Windows rules make one note for the file, not one warning each.
+TEST(CheckProgram, NamesFoundByWindowsRulesMakeOneNote) {
+    const CheckerRun run = runChecker({"--json", "sound-windows-names.txt"});
+    EXPECT_EQ(run.status, 0);
+    const QJsonObject report = parse(run.out)["files"].toArray().at(0).toObject();
+    const QJsonArray findings = report["findings"].toArray();
+    EXPECT_EQ(report["warnings"].toInt(), 0) << describe(findings);
+    EXPECT_EQ(std::count_if(findings.begin(), findings.end(),
+                            [](const auto& f) {
+                                return f.toObject()["code"].toString() == "sound-windows-name";
+                            }),
+              1)
+        << describe(findings);
 }
 
 TEST(CheckProgram, CleanFilesHaveNoErrorsOrWarnings) {

@@ -392,16 +392,84 @@ INSTANTIATE_TEST_SUITE_P(Rows, ListenFocus,
                                                           Control::BtKiku}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RunTest, ListenAtTheIntroductionHandsTheTitleToThePlayer) {
+// Mid-run, LISTEN and SHOW ANS stay enabled when the introduction comes back. The
+// introduction has no sound (its first line is the title) and no answer (its answer line
+// is the font size): there both do nothing. SHOW HINT shows its hint as for a question.
+enum class BackToIntroduction { OpenAgain, Random, JumpToZero };
+
+std::string nameOf(BackToIntroduction way) {
+    switch (way) {
+        case BackToIntroduction::OpenAgain:
+            return "OpenAgain";
+        case BackToIntroduction::Random:
+            return "Random";
+        case BackToIntroduction::JumpToZero:
+            break;
+    }
+    return "JumpToZero";
+}
+
+void PrintTo(BackToIntroduction way, std::ostream* out) { *out << nameOf(way); }
+
+class AtTheIntroduction : public RunTest,
+                          public ::testing::WithParamInterface<BackToIntroduction> {};
+
+TEST_P(AtTheIntroduction, ListenAndShowAnswerDoNothingAndTheHintShows) {
     open(sampleQuiz(), "a.txt");
     learner.press(Control::BtNext);
-    open(sampleQuiz(), "b.txt");  // mid-run: LISTEN stays enabled
+    switch (GetParam()) {
+        case BackToIntroduction::OpenAgain:
+            open(sampleQuiz(), "b.txt");
+            break;
+        case BackToIntroduction::Random:
+            random.queue({0, 0});  // file order again
+            learner.choose(MenuItem::Random1);
+            break;
+        case BackToIntroduction::JumpToZero:
+            learner.choose(MenuItem::number1);
+            window.setText(Control::Edit2, "0");
+            learner.press(Control::SpeedButton2);
+            break;
+    }
     ASSERT_EQ(run.Position, -1);
-    player.failToOpen("Unit 3", "Unit 3 を開けません");
+    const std::string introduction = "Listen and choose.\r\n";
+    ASSERT_EQ(window.text(Control::Label1), introduction);
     player.clearCalls();
-    EXPECT_THROW(learner.press(Control::BtKiku), PlatformError);
-    EXPECT_EQ(player.calls(), (std::vector<std::string>{"setFileName Unit 3", "Open Unit 3"}));
-    EXPECT_EQ(run.SoundFileName, "Unit 3");
+
+    EXPECT_TRUE(learner.press(Control::BtKiku));
+    EXPECT_TRUE(learner.press(Control::BitBtn4));
+    EXPECT_TRUE(player.calls().empty()) << ::testing::PrintToString(player.calls());
+    EXPECT_EQ(window.text(Control::Label1), introduction);
+    EXPECT_TRUE(window.isEnabled(Control::BtKiku));
+    EXPECT_TRUE(window.isEnabled(Control::BitBtn4));
+
+    EXPECT_TRUE(learner.press(Control::BtHint));
+    EXPECT_EQ(window.text(Control::Label1), introduction + "Press LISTEN to hear it again.\r\n");
+
+    // The first question is a question again.
+    learner.press(Control::BtNext);
+    learner.press(Control::BitBtn4);
+    EXPECT_EQ(window.text(Control::Label1), "What did the man buy?\r\n\r\na newspaper");
+    EXPECT_EQ(player.playing(), "q1.wav");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AtTheIntroduction,
+                         ::testing::Values(BackToIntroduction::OpenAgain,
+                                           BackToIntroduction::Random,
+                                           BackToIntroduction::JumpToZero),
+                         [](const auto& info) { return nameOf(info.param); });
+
+// At a run's end the memo holds the score, not the introduction: SHOW ANS still adds the
+// last question's answer there.
+TEST_F(RunTest, ShowAnswerAtTheEndStillShowsTheLastAnswer) {
+    open(sampleQuiz());
+    learner.choose(MenuItem::MODE1);  // auto-advance off
+    learner.press(Control::BtNext);
+    learner.press(Control::BtNext);
+    learner.press(Control::BtNext);
+    ASSERT_EQ(window.text(Control::Label1), "終了  正解率 0 ％");
+    ASSERT_TRUE(learner.press(Control::BitBtn4));
+    EXPECT_EQ(window.text(Control::Label1), "終了  正解率 0 ％\r\ngreen");
 }
 
 TEST_F(RunTest, NextCutsOffTheQuestionSoundButTheEndLeavesItPlaying) {

@@ -195,24 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
                  numberedQuiz(3),
                  {kNext, kWrong, {Act::Random, "", {0, 0, 0}}, kNext, kRight, kRight, kRight},
                  {}},
-        // After RANDOM the extra line stands before the blocks, so each question shows
-        // lines of two blocks; it is the block of its answer line that comes back, whole.
+        // RANDOM shuffles the whole blocks only: the extra line stays after them.
         RetryRow{"RandomWithALineAfterTheLastBlock",
                  numberedQuiz(3, 1),
                  {{Act::Random, "", {0, 0, 0}}, kNext, kWrong, kRight, kWrong},
                  {1, 3}},
-        // A second RANDOM moves the extra line with parts of blocks: block 2 ends up split
-        // around the others, its answer line first. It still comes back whole.
+        // Two RANDOMs with the extra line: 2 then 1, each whole, both missed.
         RetryRow{"RandomTwiceWithALineAfterTheLastBlock",
                  numberedQuiz(2, 1),
-                 {{Act::Random, "", {0, 0}},
-                  {Act::Random, "", {0, 0}},
-                  kNext,
-                  kWrong,
-                  kNext,
-                  kWrong,
-                  kNext},
-                 {1, 2}}),
+                 {{Act::Random, "", {1, 0}}, {Act::Random, "", {0, 0}}, kNext, kWrong, kWrong},
+                 {2, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class SecondRound : public RunTest {

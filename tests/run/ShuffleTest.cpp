@@ -25,15 +25,18 @@ namespace {
 using fakes::numberedQuiz;
 
 // The shuffle as moves of single lines: for each draw r, three times take the line at
-// 3r + 3, append a copy at the end and delete it where it was. The i-th draw of N is
-// below N - i: it picks among the blocks not yet moved, which stand at the front.
-std::vector<std::string> literalShuffle(std::vector<std::string> lines,
+// 3r + 3 and move it to the end of the blocks, before the lines after the last whole
+// block. The i-th draw of N is below N - i: it picks among the blocks not yet moved,
+// which stand at the front.
+std::vector<std::string> literalShuffle(std::vector<std::string> lines, int questionTotal,
                                         const std::vector<int>& draws) {
+    const auto blocksEnd = static_cast<std::ptrdiff_t>(3 * questionTotal + 3);
     for (const int r : draws) {
-        const auto position = static_cast<std::size_t>(3 * r + 3);
+        const auto position = static_cast<std::ptrdiff_t>(3 * r + 3);
         for (int k = 0; k < 3; ++k) {
-            lines.push_back(lines.at(position));
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(position));
+            const std::string line = lines.at(static_cast<std::size_t>(position));
+            lines.erase(lines.begin() + position);
+            lines.insert(lines.begin() + blocksEnd - 1, line);
         }
     }
     return lines;
@@ -93,7 +96,7 @@ TEST_P(ShuffleShape, FastOrderEqualsMovingLinesOneByOne) {
     for (unsigned seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::vector<int> draws = drawsFrom(sourceNumbers(seed, questions), questions);
-        ASSERT_EQ(fastShuffle(lines, questions, draws), literalShuffle(lines, draws));
+        ASSERT_EQ(fastShuffle(lines, questions, draws), literalShuffle(lines, questions, draws));
     }
 }
 
@@ -123,7 +126,7 @@ TEST_P(ShuffleShape, RandomMovesTheSameLinesAsTheLiteralMoves) {
         for (int i = 0; i < run.Lines.Count(); ++i) {
             shuffled.emplace_back(run.Lines.Get(i));
         }
-        ASSERT_EQ(shuffled, literalShuffle(lines, drawsFrom(numbers, questions)));
+        ASSERT_EQ(shuffled, literalShuffle(lines, questions, drawsFrom(numbers, questions)));
         // One number per question, and one more for the introduction's button order.
         EXPECT_EQ(random.draws(), questions + 1);
     }
@@ -141,18 +144,18 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShuffleShape,
                          });
 
 TEST(ShuffledLineOrder, HandlesHandPickedDraws) {
-    // Two questions, one trailing line: the first move puts a block behind the extra line,
-    // the second the other one, so the extra line ends up right after the header.
+    // Two questions, one trailing line: the blocks trade places, the extra line stays last.
     const std::vector<std::string> lines = numberedQuiz(2, 1);
     const std::vector<std::vector<int>> cases = {{0, 0}, {1, 0}};
     for (const auto& draws : cases) {
         SCOPED_TRACE(::testing::PrintToString(draws));
-        EXPECT_EQ(fastShuffle(lines, 2, draws), literalShuffle(lines, draws));
+        EXPECT_EQ(fastShuffle(lines, 2, draws), literalShuffle(lines, 2, draws));
     }
     EXPECT_EQ(fastShuffle(lines, 2, {1, 0}),
-              (std::vector<std::string>{"Title", "Intro./intro hint", "14", "extra 1", "q2.wav",
+              (std::vector<std::string>{"Title", "Intro./intro hint", "14", "q2.wav",
                                         "Question 2./hint 2", "right 2/wrong 2", "q1.wav",
-                                        "Question 1./hint 1", "right 1/wrong 1"}));
+                                        "Question 1./hint 1", "right 1/wrong 1", "extra 1"}));
+    EXPECT_EQ(fastShuffle(lines, 2, {0, 0}), lines);
 }
 
 TEST(ShuffledLineOrder, RefusesDrawsOutsideTheBlocksNotYetMoved) {
@@ -241,20 +244,32 @@ TEST_F(RunTest, RandomLeavesTheFirstFiveInFileOrderOnlyByChance) {
     EXPECT_LE(inFileOrder, 233);
 }
 
-TEST_F(RunTest, RandomWithTrailingLinesBreaksTheBlockPattern) {
-    const std::vector<std::string> quiz = numberedQuiz(4, 1);
-    open(quiz);
-    random.queue({2, 0, 3, 1});
-    learner.choose(MenuItem::Random1);
-    const std::vector<std::string> shuffled = lines();
-    EXPECT_EQ(shuffled, literalShuffle(quiz, drawsFrom({2, 0, 3, 1}, 4)));
-    // Some question slot no longer starts with a sound file: blocks went behind the
-    // extra line.
-    bool broken = false;
-    for (int k = 1; k <= 4; ++k) {
-        broken = broken || !shuffled[3 * k].ends_with(".wav");
+// An editor's empty line at the end, or a stray line or two: the blocks are shuffled
+// among themselves and those lines stay last, so every question is read whole.
+TEST_F(RunTest, RandomWithTrailingLinesKeepsEveryBlockWhole) {
+    const std::vector<std::vector<std::string>> tails = {{""}, {"", ""}, {"extra"}, {"x", "y"}};
+    for (const std::vector<std::string>& tail : tails) {
+        SCOPED_TRACE(::testing::PrintToString(tail));
+        std::vector<std::string> quiz = numberedQuiz(4);
+        quiz.insert(quiz.end(), tail.begin(), tail.end());
+        open(quiz);
+        random.queue({2, 0, 3, 1});
+        learner.choose(MenuItem::Random1);
+        const std::vector<std::string> shuffled = lines();
+        EXPECT_EQ(shuffled, literalShuffle(quiz, 4, drawsFrom({2, 0, 3, 1}, 4)));
+        EXPECT_NE(shuffled, quiz);
+        std::set<std::string> sounds;
+        for (int k = 1; k <= 4; ++k) {
+            const std::string& sound = shuffled.at(static_cast<std::size_t>(3 * k));
+            ASSERT_TRUE(sound.starts_with("q") && sound.ends_with(".wav")) << sound;
+            const std::string n = sound.substr(1, sound.size() - 5);
+            EXPECT_EQ(shuffled.at(static_cast<std::size_t>(3 * k + 1)), "Question " + n + "./hint " + n);
+            EXPECT_EQ(shuffled.at(static_cast<std::size_t>(3 * k + 2)), "right " + n + "/wrong " + n);
+            sounds.insert(sound);
+        }
+        EXPECT_EQ(sounds.size(), 4u);
+        EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), shuffled.rbegin()));
     }
-    EXPECT_TRUE(broken) << ::testing::PrintToString(shuffled);
 }
 
 TEST_F(RunTest, RandomWithoutQuestionsMovesNothing) {

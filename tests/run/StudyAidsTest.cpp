@@ -229,17 +229,5 @@ TEST_F(RunTest, AJumpStraightAfterOpenEndsWithZeroPercent) {
     EXPECT_EQ(window.text(Control::Label1), "終了  正解率 0 ％");
 }
 
-TEST_F(RunTest, ListenAfterAJumpToZeroHandsTheTitleToThePlayer) {
-    open(numberedQuiz(3));
-    learner.press(Control::BtNext);
-    learner.choose(MenuItem::number1);
-    window.setText(Control::Edit2, "0");
-    learner.press(Control::SpeedButton2);
-    player.failToOpen("Title", "Title を開けません");
-    player.clearCalls();
-    EXPECT_THROW(learner.press(Control::BtKiku), PlatformError);
-    EXPECT_EQ(player.calls(), (std::vector<std::string>{"setFileName Title", "Open Title"}));
-}
-
 }  // namespace
 }  // namespace sorvane::testing
