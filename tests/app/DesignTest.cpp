@@ -168,6 +168,19 @@ TEST_F(DesignTest, WindowAboutPanelMemoAndQuestionPlayer) {
     EXPECT_TRUE(window->MediaPlayer1->isOpen());
 }
 
+// The version people see is the build's own (the one sorvane-check prints), so a new
+// version changes the window with it.
+TEST_F(DesignTest, TheVersionShownIsTheBuilds) {
+    auto window = makeWindow();
+    const QString version = QStringLiteral(SORVANE_SHOWN_VERSION);
+    EXPECT_TRUE(window->Label1->toPlainText().contains(QStringLiteral("ver. ") + version))
+        << window->Label1->toPlainText().toStdString();
+    EXPECT_EQ(window->Panel2->caption().toStdString(),
+              (QStringLiteral("Sorvane ver.") + version).toStdString());
+    EXPECT_EQ(window->Panel2->accessibleName().toStdString(),
+              QString::fromUtf8("Sorvane ver.%1 について / About Sorvane ver.%1").arg(version).toStdString());
+}
+
 TEST_F(DesignTest, PopupMenuItemsInOrder) {
     auto window = makeWindow();
     struct Item {
