@@ -224,7 +224,7 @@ void TForm1::rightClick(QPoint place) {
 
 void TForm1::showHelp() {
     helpFile_ = QStringLiteral("sorvane1.html");
-    if (!helpViewer_) helpViewer_ = new HelpViewer(this, dataFolder_);
+    if (!helpViewer_) helpViewer_ = std::make_unique<HelpViewer>(this, dataFolder_);
     helpViewer_->showContents(helpFile_);
 }
 

@@ -60,7 +60,7 @@ public:
     ~TForm1() override;
 
     QuizRun& run() { return *run_; }
-    HelpViewer* helpViewer() const { return helpViewer_; }
+    HelpViewer* helpViewer() const { return helpViewer_.get(); }
     // The help file HELP shows: "Sorvane1.html" from start-up, "sorvane1.html" once HELP
     // has been asked for. Looked up ignoring case, so both name the same file.
     const QString& helpFile() const { return helpFile_; }
@@ -118,7 +118,9 @@ public:
     QFrame* Panel1 = nullptr;
     QPushButton* BtKiku = nullptr;
     QPushButton* BtNext = nullptr;
-    MediaPlayer* MediaPlayer1 = nullptr;
+    // Owned here like the window's other parts (see below); Panel1 is only its place in
+    // the design.
+    std::unique_ptr<MediaPlayer> MediaPlayer1;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
     QLabel* Label2 = nullptr;
@@ -197,7 +199,12 @@ private:
     ErrorReporter reportError_;
     FileChooser chooseFile_;
     QString dataFolder_;
+    // What the window makes besides its controls is held here, never by a Qt parent:
+    // ~TForm1 ends it, in the reverse of this order (the run first, which uses the
+    // players), while the window and every control still stand. A Qt parent, where one
+    // has it, only places it (the viewer and the dialog over the window).
     std::unique_ptr<OpenDialog> OpenDialog1;
+    std::unique_ptr<HelpViewer> helpViewer_;
     std::unique_ptr<FeedbackPlayer> feedback_;
     std::unique_ptr<SeededRandom> random_;
     std::unique_ptr<QuizRun> run_;
@@ -207,7 +214,6 @@ private:
     std::array<QAction*, kSpeedSteps.size()> speedActions_{};
     std::size_t speedIndex_ = 0;  // in kSpeedSteps
     QObject* labelFitter_ = nullptr;
-    HelpViewer* helpViewer_ = nullptr;
     QString helpFile_ = QStringLiteral("Sorvane1.html");
     bool popupEnabled_ = false;
     QPointer<QWidget> focusBeforePanel_;
