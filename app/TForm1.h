@@ -17,7 +17,6 @@
 
 #include "app/ControlDesign.h"
 #include "app/ControlFace.h"
-#include "app/ListeningSpeed.h"
 #include "run/ControlTable.h"
 #include "run/Controls.h"
 
@@ -84,10 +83,11 @@ public:
 
     // ControlFace, on the built controls.
     QWidget* widget(DesignKey key) const override;
-    QAction* action(MenuItem item) const override { return menuAction(item); }
+    QAction* action(DesignKey key) const override;
     QMenu* menu() const override { return PopupMenu1; }
     bool menuAvailable() const override { return popupEnabled_; }
     void rightClick(QPoint place) override;
+    void stepSpeed(int stepsSlower) override;
 
     using QWidget::isEnabled;
     using QWidget::isVisible;
@@ -96,8 +96,9 @@ public:
     using QWidget::setVisible;
 
     // How fast question sounds play (feedback sounds always at 1.0): one of the SPEED
-    // items' speeds, 1.0 at the start, never saved. The items and the keys call these
-    // through the same guard as any handler; a speed that is not an item's is ignored.
+    // items' speeds (kSpeedItems), 1.0 at the start, never saved. The items and the keys
+    // call these through the same guard as any handler; a speed that is not an item's is
+    // ignored.
     double listeningSpeed() const;
     void setListeningSpeed(double speed);
     // A step slower (positive) or faster (negative); past either end nothing happens and
@@ -166,10 +167,13 @@ private:
     // The design, row by row (TForm1Design.cpp).
     void buildDesign();
     void buildControl(const DesignRow& row);
+    void buildMenuItem(const DesignRow& row);
+    // What a widget's row says beyond its kind: place, size, font, the window-only
+    // controls' caption and colour, cursor, focus, glyph, label fitting, first visibility.
+    void applyRow(QWidget* built, const DesignRow& row);
     void bindMembers();
     void applyDesignStates();
     void buildTabOrder();
-    QMenu* buildSpeedMenu();
     QAction* menuAction(MenuItem item) const {
         return menuActions_[static_cast<std::size_t>(item)];
     }
@@ -211,8 +215,8 @@ private:
     std::array<QWidget*, kControlCount> widgets_{};
     std::array<QWidget*, kWindowControlCount> windowWidgets_{};
     std::array<QAction*, kMenuTable.size()> menuActions_{};
-    std::array<QAction*, kSpeedSteps.size()> speedActions_{};
-    std::size_t speedIndex_ = 0;  // in kSpeedSteps
+    std::array<QAction*, kWindowControlCount> windowActions_{};  // the SPEED items'
+    std::size_t speedIndex_ = 0;                                 // in kSpeedItems
     QObject* labelFitter_ = nullptr;
     QString helpFile_ = QStringLiteral("Sorvane1.html");
     bool popupEnabled_ = false;

@@ -180,7 +180,9 @@ TEST_F(DesignTest, TheVersionShownIsTheBuilds) {
     EXPECT_EQ(window->Panel2->caption().toStdString(),
               (QStringLiteral("Sorvane ver.") + version).toStdString());
     EXPECT_EQ(window->Panel2->accessibleName().toStdString(),
-              QString::fromUtf8("Sorvane ver.%1 について / About Sorvane ver.%1").arg(version).toStdString());
+              QString::fromUtf8("Sorvane ver.%1 について / About Sorvane ver.%1")
+                  .arg(version)
+                  .toStdString());
 }
 
 // What the window makes besides its controls ends while the window is still whole: the
