@@ -17,7 +17,6 @@
 
 #include "app/ControlFace.h"
 #include "app/KeyboardAccess.h"
-#include "app/ListeningSpeed.h"
 
 namespace sorvane {
 
@@ -187,21 +186,18 @@ QString shortcutOf(QWidget* widget, const DesignRow& row) {
         if (!mnemonic.isEmpty()) shortcut = mnemonic.toString(QKeySequence::NativeText);
     }
     if (row.showsSpeed) {
-        const auto native = [](const char* key) {
-            return QKeySequence::fromString(QLatin1String(key), QKeySequence::PortableText)
-                .toString(QKeySequence::NativeText);
-        };
         shortcut += QString::fromUtf8("; 遅く / slower %1, 速く / faster %2")
-                        .arg(native(kSlowerKey), native(kFasterKey));
+                        .arg(keysText(designRow(WindowControl::SlowerKey)),
+                             keysText(designRow(WindowControl::FasterKey)));
     }
     return shortcut;
 }
 
-QString speedText(const SpeedStep& step) {
-    return QString::fromUtf8("速さ / Speed %1").arg(QString::fromUtf8(step.caption));
+QString speedText(const DesignRow& speed) {
+    return QString::fromUtf8("速さ / Speed %1").arg(QString::fromUtf8(speed.caption));
 }
 
-void describe(ControlFace& window, QWidget* widget, const DesignRow& row, const SpeedStep& speed) {
+void describe(ControlFace& window, QWidget* widget, const DesignRow& row, const DesignRow& speed) {
     const QString shortcut = shortcutOf(widget, row);
     QString description = fromUtf8(row.description);
     if (row.widget == Widget::Menu) {
@@ -228,12 +224,12 @@ void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> pr
         if (row.role != QAccessible::NoRole) giveRole(widget, row.role);
         if (row.role == QAccessible::Link)
             new PressAction(widget, [press, key = row.key] { return press(key); });
-        describe(window, widget, row, kSpeedSteps.front());
+        describe(window, widget, row, *kSpeedItems.front());
         announceText(widget, row.key);
     }
 }
 
-void announceListeningSpeed(ControlFace& window, const SpeedStep& speed) {
+void announceListeningSpeed(ControlFace& window, const DesignRow& speed) {
     for (const DesignRow& row : kDesignTable) {
         if (!row.showsSpeed) continue;
         QWidget* widget = window.widget(row.key);

@@ -13,7 +13,6 @@ class QWidget;
 namespace sorvane {
 
 class ControlFace;
-struct SpeedStep;
 
 // Process-wide, once at start-up: lets the controls that the design table gives a role
 // (the links, the panels, the window) answer screen readers with it.
@@ -29,8 +28,9 @@ void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> pr
 // so each change reaches a screen reader as a name change of that control.
 void announceText(QWidget* widget, DesignKey control);
 
-// Call after the listening speed has changed. LISTEN's description names the speed; while
-// it is not 1.0 its name carries it too, and the change is said whatever has the focus.
-void announceListeningSpeed(ControlFace& window, const SpeedStep& speed);
+// Call after the listening speed has changed to that of the SPEED item `speed`. LISTEN's
+// description names the speed; while it is not 1.0 its name carries it too, and the
+// change is said whatever has the focus.
+void announceListeningSpeed(ControlFace& window, const DesignRow& speed);
 
 }  // namespace sorvane

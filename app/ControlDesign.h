@@ -29,9 +29,18 @@ enum class WindowControl {
     SpeedButton1,
     URLLabel1,
     PopupMenu1,
+    // The listening speed, which the run does not know: the SPEED submenu's items and the
+    // two keys that step through them.
+    Speed100,
+    Speed90,
+    Speed75,
+    Speed60,
+    Speed50,
+    SlowerKey,
+    FasterKey,
 };
 inline constexpr std::size_t kWindowControlCount =
-    static_cast<std::size_t>(WindowControl::PopupMenu1) + 1;
+    static_cast<std::size_t>(WindowControl::FasterKey) + 1;
 
 // Any control of the window: one of the run's, a pop-up menu item, or a window-only one.
 struct DesignKey {
@@ -62,6 +71,8 @@ enum class Widget {
     Menu,         // the pop-up menu
     MenuItem,     // an item of the pop-up menu
     SpeedMenu,    // an item of the pop-up menu that opens the listening speeds' submenu
+    SpeedItem,    // a listening speed in that submenu: checkable, exactly one checked
+    SpeedKey,     // keys that step the listening speed; nothing is built
 };
 
 // Which edge of a label stays where the design put it when its caption changes.
@@ -125,10 +136,16 @@ struct DesignRow {
     const char* accessibleName = nullptr;          // Japanese first, then English, like the help
     const char* description = nullptr;             // its keys are added to it
     QAccessible::Role role = QAccessible::NoRole;  // NoRole: the toolkit's own
-    // Shows the listening speed (app/ListeningSpeed.h) while it is not 1.0, names it in
-    // its description and lists the keys that change it.
+    // Shows the listening speed while it is not 1.0 (the SpeedItem's caption, in
+    // kSlowCaptionPixels), names it in its description and lists the SpeedKeys.
     bool showsSpeed = false;
+    double speed = 0;     // a SpeedItem: the speed it sets
+    int stepsSlower = 0;  // a SpeedKey: steps slower (negative: faster) per press
 };
+
+// The caption of a control that shows a listening speed other than 1.0 ("LISTEN ×0.75")
+// is this many pixels high, so that it fits beside the glyph; at 1.0 it has its design font.
+inline constexpr int kSlowCaptionPixels = 11;
 
 // Every control, in the design's creation order: later ones lie above earlier ones where
 // they overlap.
@@ -227,8 +244,10 @@ inline constexpr DesignRow kDesignTable[] = {
      .description = "今の問題のヒントを問題の枠に / The hint, in the question area"},
     {.key = WindowControl::Panel2, .widget = Widget::AboutPanel, .name = "Panel2",
      .x = 79, .y = 144, .width = 283, .height = 121, .font = {16}, .color = Color::clGreen,
-     .caption = "Sorvane ver.1.02", .hidden = true, .keysOf = WindowControl::SpeedButton1,
-     .naming = Naming::Fixed, .accessibleName = "Sorvane ver.1.02 について / About Sorvane ver.1.02",
+     .caption = "Sorvane ver." SORVANE_SHOWN_VERSION, .hidden = true,
+     .keysOf = WindowControl::SpeedButton1, .naming = Naming::Fixed,
+     .accessibleName = "Sorvane ver." SORVANE_SHOWN_VERSION " について / About Sorvane ver."
+                       SORVANE_SHOWN_VERSION,
      .description = "閉じるキー / Key that closes it", .role = QAccessible::Grouping},
     {.key = WindowControl::SpeedButton1, .widget = Widget::SpeedButton, .name = "SpeedButton1",
      .parent = WindowControl::Panel2, .x = 110, .y = 80, .width = 60, .height = 25, .font = {13},
@@ -268,9 +287,26 @@ inline constexpr DesignRow kDesignTable[] = {
     {.key = MenuItem::MODE1, .widget = Widget::MenuItem, .keys = {.text = "Ctrl+M"}},
     {.key = MenuItem::website1, .widget = Widget::MenuItem, .keysOf = WindowControl::Label4},
     {.key = MenuItem::number1, .widget = Widget::MenuItem, .keys = {.text = "Ctrl+G"}},
-    // Its items and the keys that step through them: app/ListeningSpeed.h.
     {.key = MenuItem::SPEED1, .widget = Widget::SpeedMenu},
+    // How fast question sounds play, their pitch kept (feedback sounds always at 1.0): from
+    // 1.0, where the program starts, to the slowest. Never saved.
+    {.key = WindowControl::Speed100, .widget = Widget::SpeedItem, .name = "Speed100",
+     .parent = MenuItem::SPEED1, .caption = "×1.0", .speed = 1.0},
+    {.key = WindowControl::Speed90, .widget = Widget::SpeedItem, .name = "Speed90",
+     .parent = MenuItem::SPEED1, .caption = "×0.9", .speed = 0.9},
+    {.key = WindowControl::Speed75, .widget = Widget::SpeedItem, .name = "Speed75",
+     .parent = MenuItem::SPEED1, .caption = "×0.75", .speed = 0.75},
+    {.key = WindowControl::Speed60, .widget = Widget::SpeedItem, .name = "Speed60",
+     .parent = MenuItem::SPEED1, .caption = "×0.6", .speed = 0.6},
+    {.key = WindowControl::Speed50, .widget = Widget::SpeedItem, .name = "Speed50",
+     .parent = MenuItem::SPEED1, .caption = "×0.5", .speed = 0.5},
     {.key = MenuItem::RetryMissed1, .widget = Widget::MenuItem, .keys = {.text = "Ctrl+Shift+R"}},
+    // A step slower, a step faster: whenever the window is active, whatever has the focus,
+    // whether the menu is available or not.
+    {.key = WindowControl::SlowerKey, .widget = Widget::SpeedKey, .name = "SlowerKey",
+     .keys = {.text = "Ctrl+Down"}, .stepsSlower = 1},
+    {.key = WindowControl::FasterKey, .widget = Widget::SpeedKey, .name = "FasterKey",
+     .keys = {.text = "Ctrl+Up"}, .stepsSlower = -1},
 };
 // clang-format on
 
@@ -282,6 +318,25 @@ constexpr const DesignRow& designRow(DesignKey key) {
     }
     return kDesignTable[0];  // unreachable: see the check below
 }
+
+namespace detail {
+constexpr std::size_t rowsBuiltAs(Widget widget) {
+    std::size_t count = 0;
+    for (const DesignRow& row : kDesignTable) count += row.widget == widget ? 1 : 0;
+    return count;
+}
+}  // namespace detail
+
+// The SPEED items' rows, in table order: the first is 1.0, each next one slower.
+inline constexpr std::array<const DesignRow*, detail::rowsBuiltAs(Widget::SpeedItem)> kSpeedItems =
+    [] {
+        std::array<const DesignRow*, detail::rowsBuiltAs(Widget::SpeedItem)> items{};
+        std::size_t next = 0;
+        for (const DesignRow& row : kDesignTable) {
+            if (row.widget == Widget::SpeedItem) items[next++] = &row;
+        }
+        return items;
+    }();
 
 // The control's objectName: from the run's tables for the run's controls and menu items.
 constexpr std::string_view designName(const DesignRow& row) {
@@ -318,11 +373,26 @@ constexpr bool everyControlHasOneRow() {
         if ((row.key.kind == DesignKey::Kind::Window) != (row.name != nullptr)) return false;
         if (row.keysOf && rowsOf(row.keysOf) != 1) return false;
         if (row.keys.onlyIn && rowsOf(row.keys.onlyIn) != 1) return false;
+        // A speed item sits in the SPEED submenu; a speed key has keys and a step.
+        if (row.widget == Widget::SpeedItem &&
+            (row.parent != DesignKey(MenuItem::SPEED1) || !row.caption || row.speed <= 0))
+            return false;
+        if (row.widget == Widget::SpeedKey && (!row.keys.any() || row.stepsSlower == 0))
+            return false;
     }
+    return true;
+}
+// Stepping goes from item to item, and LISTEN looks as designed only at 1.0.
+constexpr bool speedsStartAt1AndSlowDown() {
+    if (kSpeedItems.empty() || kSpeedItems.front()->speed != 1.0) return false;
+    for (std::size_t i = 1; i < kSpeedItems.size(); ++i)
+        if (kSpeedItems[i]->speed >= kSpeedItems[i - 1]->speed) return false;
     return true;
 }
 }  // namespace detail
 static_assert(detail::everyControlHasOneRow(),
               "each control has exactly one design row, and each row names only real controls");
+static_assert(detail::speedsStartAt1AndSlowDown(),
+              "the SPEED items start at 1.0 and each is slower than the one before");
 
 }  // namespace sorvane

@@ -13,7 +13,6 @@
 #include <QShortcut>
 
 #include "app/ControlFace.h"
-#include "app/ListeningSpeed.h"
 
 namespace sorvane {
 
@@ -66,8 +65,12 @@ bool pressControl(ControlFace& window, DesignKey control) {
         window.rightClick(menuPlace(window.widget(Control::Form1)));
         return window.menu()->isVisible();
     }
-    if (row.widget == Widget::MenuItem) {
-        QAction* action = window.action(static_cast<MenuItem>(control.index));
+    if (row.widget == Widget::SpeedKey) {
+        window.stepSpeed(row.stepsSlower);
+        return true;
+    }
+    if (row.widget == Widget::MenuItem || row.widget == Widget::SpeedItem) {
+        QAction* action = window.action(control);
         // A menu item can be clicked only while the menu can open.
         if (!window.menuAvailable() || !action->isEnabled() || !action->isVisible()) return false;
         action->trigger();
@@ -92,7 +95,7 @@ void installKeyboardAccess(ControlFace& window) {
             // Shown beside the item's caption only: while the menu is closed the window's
             // own key does the work, and two live shortcuts on one key would cancel each
             // other out.
-            QAction* item = window.action(static_cast<MenuItem>(row.key.index));
+            QAction* item = window.action(row.key);
             item->setShortcuts(sequencesOf(keyRow(row).keys));
             item->setShortcutContext(Qt::WidgetShortcut);
             item->setShortcutVisibleInContextMenu(true);
@@ -108,21 +111,11 @@ void installKeyboardAccess(ControlFace& window) {
         for (const QKeySequence& sequence : sequencesOf(row.keys)) {
             auto* shortcut = new QShortcut(sequence, scope);
             shortcut->setContext(context);
-            // One press, one click: holding a key down does not repeat an answer.
-            shortcut->setAutoRepeat(false);
+            // One press, one click: holding a key down does not repeat an answer. A held
+            // speed key goes on stepping.
+            shortcut->setAutoRepeat(row.widget == Widget::SpeedKey);
             QObject::connect(shortcut, &QShortcut::activated, scope,
                              [&window, control] { pressControl(window, control); });
-        }
-    }
-}
-
-void installSpeedKeys(QWidget* window, std::function<void(int stepsSlower)> step) {
-    for (const auto& [keys, stepsSlower] : {std::pair{kSlowerKey, 1}, std::pair{kFasterKey, -1}}) {
-        for (const QKeySequence& sequence : sequencesOf(KeySpec{.text = keys})) {
-            auto* shortcut = new QShortcut(sequence, window);
-            shortcut->setContext(Qt::WindowShortcut);
-            QObject::connect(shortcut, &QShortcut::activated, window,
-                             [step, n = stepsSlower] { step(n); });
         }
     }
 }

@@ -8,11 +8,7 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 #include "app/ControlDesign.h"
-
-class QWidget;
 
 namespace sorvane {
 
@@ -27,16 +23,13 @@ QString keysText(const DesignRow& row);
 
 // Does exactly what a click on the control does, and only while it could be clicked:
 // shown and enabled (a menu item: while the pop-up menu is available). PopupMenu1 opens
-// at the focused control, as a right click there would. Returns whether it pressed.
+// at the focused control, as a right click there would. A speed key steps the speed,
+// always. Returns whether it pressed.
 bool pressControl(ControlFace& window, DesignKey control);
 
-// The listening speed's two keys (app/ListeningSpeed.h) on the window, whatever has the
-// focus: `step` gets 1 for a step slower, -1 for a step faster.
-void installSpeedKeys(QWidget* window, std::function<void(int stepsSlower)> step);
-
-// Creates every key of the design table on the window. Printable characters never reach
-// a key: every key holds Ctrl or is a function key, except Esc and the number box's
-// Enter.
+// Creates every key of the design table on the window, each pressing its control through
+// pressControl. Printable characters never reach a key: every key holds Ctrl or is a
+// function key, except Esc and the number box's Enter.
 void installKeyboardAccess(ControlFace& window);
 
 }  // namespace sorvane

@@ -155,14 +155,11 @@ void TForm1::wire() {
     // The menu items the window handles itself.
     connect(HELP1, &QAction::triggered, this, [this] { guarded([this] { HELP1Click(); }); });
     connect(website1, &QAction::triggered, this, [this] { guarded([this] { website1Click(); }); });
-    for (std::size_t i = 0; i < speedActions_.size(); ++i) {
-        const double speed = kSpeedSteps[i].speed;
-        connect(speedActions_[i], &QAction::triggered, this,
+    for (const DesignRow* item : kSpeedItems) {
+        const double speed = item->speed;
+        connect(action(item->key), &QAction::triggered, this,
                 [this, speed] { guarded([this, speed] { setListeningSpeed(speed); }); });
     }
-    installSpeedKeys(this, [this](int stepsSlower) {
-        guarded([this, stepsSlower] { stepListeningSpeed(stepsSlower); });
-    });
     connect(SpeedButton1, &QAbstractButton::clicked, this,
             [this] { guarded([this] { SpeedButton1Click(); }); });
     connect(BitBtn3, &QAbstractButton::clicked, this, &QWidget::close);
@@ -179,29 +176,33 @@ void TForm1::wire() {
     connect(this, &QWidget::customContextMenuRequested, this, &TForm1::rightClick);
 }
 
-double TForm1::listeningSpeed() const { return kSpeedSteps[speedIndex_].speed; }
+double TForm1::listeningSpeed() const { return kSpeedItems[speedIndex_]->speed; }
 
 void TForm1::setListeningSpeed(double speed) {
-    for (std::size_t i = 0; i < kSpeedSteps.size(); ++i) {
-        if (kSpeedSteps[i].speed != speed) continue;
+    for (std::size_t i = 0; i < kSpeedItems.size(); ++i) {
+        if (kSpeedItems[i]->speed != speed) continue;
         const bool changed = i != speedIndex_;
         speedIndex_ = i;
         // A sound under way goes on from where it stands, at the new speed.
         MediaPlayer1->setSpeed(speed);
         if (changed) showListeningSpeed();
         // An item chosen again stays the one checked.
-        speedActions_[i]->setChecked(true);
+        action(kSpeedItems[i]->key)->setChecked(true);
         return;
     }
 }
 
 bool TForm1::stepListeningSpeed(int stepsSlower) {
     const auto target = std::ptrdiff_t(speedIndex_) + stepsSlower;
-    if (target < 0 || target >= std::ptrdiff_t(kSpeedSteps.size())) return false;
+    if (target < 0 || target >= std::ptrdiff_t(kSpeedItems.size())) return false;
     // From the speed as it stands when the step runs: steps queued behind a feedback
     // sound each take one more.
-    setListeningSpeed(kSpeedSteps[std::size_t(target)].speed);
+    setListeningSpeed(kSpeedItems[std::size_t(target)]->speed);
     return true;
+}
+
+void TForm1::stepSpeed(int stepsSlower) {
+    guarded([this, stepsSlower] { stepListeningSpeed(stepsSlower); });
 }
 
 void TForm1::showListeningSpeed() {
@@ -209,11 +210,11 @@ void TForm1::showListeningSpeed() {
     const std::string_view designCaption = controlEntry(Control::BtKiku).caption;
     QString caption = QString::fromLatin1(designCaption.data(), qsizetype(designCaption.size()));
     const bool designed = speedIndex_ == 0;
-    if (!designed) caption += QLatin1Char(' ') + QString::fromUtf8(kSpeedSteps[speedIndex_].caption);
+    if (!designed) caption += QLatin1Char(' ') + QString::fromUtf8(kSpeedItems[speedIndex_]->caption);
     BtKiku->setText(caption);
     BtKiku->setFont(designed ? designFont(row.font.pixels, row.font.bold)
                              : designFont(kSlowCaptionPixels, row.font.bold));
-    announceListeningSpeed(*this, kSpeedSteps[speedIndex_]);
+    announceListeningSpeed(*this, *kSpeedItems[speedIndex_]);
 }
 
 void TForm1::rightClick(QPoint place) {
@@ -224,7 +225,7 @@ void TForm1::rightClick(QPoint place) {
 
 void TForm1::showHelp() {
     helpFile_ = QStringLiteral("sorvane1.html");
-    if (!helpViewer_) helpViewer_ = new HelpViewer(this, dataFolder_);
+    if (!helpViewer_) helpViewer_ = std::make_unique<HelpViewer>(this, dataFolder_);
     helpViewer_->showContents(helpFile_);
 }
 

@@ -17,7 +17,6 @@
 
 #include "app/ControlDesign.h"
 #include "app/ControlFace.h"
-#include "app/ListeningSpeed.h"
 #include "run/ControlTable.h"
 #include "run/Controls.h"
 
@@ -60,7 +59,7 @@ public:
     ~TForm1() override;
 
     QuizRun& run() { return *run_; }
-    HelpViewer* helpViewer() const { return helpViewer_; }
+    HelpViewer* helpViewer() const { return helpViewer_.get(); }
     // The help file HELP shows: "Sorvane1.html" from start-up, "sorvane1.html" once HELP
     // has been asked for. Looked up ignoring case, so both name the same file.
     const QString& helpFile() const { return helpFile_; }
@@ -84,10 +83,11 @@ public:
 
     // ControlFace, on the built controls.
     QWidget* widget(DesignKey key) const override;
-    QAction* action(MenuItem item) const override { return menuAction(item); }
+    QAction* action(DesignKey key) const override;
     QMenu* menu() const override { return PopupMenu1; }
     bool menuAvailable() const override { return popupEnabled_; }
     void rightClick(QPoint place) override;
+    void stepSpeed(int stepsSlower) override;
 
     using QWidget::isEnabled;
     using QWidget::isVisible;
@@ -96,8 +96,9 @@ public:
     using QWidget::setVisible;
 
     // How fast question sounds play (feedback sounds always at 1.0): one of the SPEED
-    // items' speeds, 1.0 at the start, never saved. The items and the keys call these
-    // through the same guard as any handler; a speed that is not an item's is ignored.
+    // items' speeds (kSpeedItems), 1.0 at the start, never saved. The items and the keys
+    // call these through the same guard as any handler; a speed that is not an item's is
+    // ignored.
     double listeningSpeed() const;
     void setListeningSpeed(double speed);
     // A step slower (positive) or faster (negative); past either end nothing happens and
@@ -118,7 +119,9 @@ public:
     QFrame* Panel1 = nullptr;
     QPushButton* BtKiku = nullptr;
     QPushButton* BtNext = nullptr;
-    MediaPlayer* MediaPlayer1 = nullptr;
+    // Owned here like the window's other parts (see below); Panel1 is only its place in
+    // the design.
+    std::unique_ptr<MediaPlayer> MediaPlayer1;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
     QLabel* Label2 = nullptr;
@@ -164,10 +167,13 @@ private:
     // The design, row by row (TForm1Design.cpp).
     void buildDesign();
     void buildControl(const DesignRow& row);
+    void buildMenuItem(const DesignRow& row);
+    // What a widget's row says beyond its kind: place, size, font, the window-only
+    // controls' caption and colour, cursor, focus, glyph, label fitting, first visibility.
+    void applyRow(QWidget* built, const DesignRow& row);
     void bindMembers();
     void applyDesignStates();
     void buildTabOrder();
-    QMenu* buildSpeedMenu();
     QAction* menuAction(MenuItem item) const {
         return menuActions_[static_cast<std::size_t>(item)];
     }
@@ -197,17 +203,21 @@ private:
     ErrorReporter reportError_;
     FileChooser chooseFile_;
     QString dataFolder_;
+    // What the window makes besides its controls is held here, never by a Qt parent:
+    // ~TForm1 ends it, in the reverse of this order (the run first, which uses the
+    // players), while the window and every control still stand. A Qt parent, where one
+    // has it, only places it (the viewer and the dialog over the window).
     std::unique_ptr<OpenDialog> OpenDialog1;
+    std::unique_ptr<HelpViewer> helpViewer_;
     std::unique_ptr<FeedbackPlayer> feedback_;
     std::unique_ptr<SeededRandom> random_;
     std::unique_ptr<QuizRun> run_;
     std::array<QWidget*, kControlCount> widgets_{};
     std::array<QWidget*, kWindowControlCount> windowWidgets_{};
     std::array<QAction*, kMenuTable.size()> menuActions_{};
-    std::array<QAction*, kSpeedSteps.size()> speedActions_{};
-    std::size_t speedIndex_ = 0;  // in kSpeedSteps
+    std::array<QAction*, kWindowControlCount> windowActions_{};  // the SPEED items'
+    std::size_t speedIndex_ = 0;                                 // in kSpeedItems
     QObject* labelFitter_ = nullptr;
-    HelpViewer* helpViewer_ = nullptr;
     QString helpFile_ = QStringLiteral("Sorvane1.html");
     bool popupEnabled_ = false;
     QPointer<QWidget> focusBeforePanel_;

@@ -33,7 +33,6 @@
 #include "app/CaptionPanel.h"
 #include "app/ControlDesign.h"
 #include "app/DesignFont.h"
-#include "app/ListeningSpeed.h"
 #include "app/TForm1.h"
 #include "controls/URLLabel.h"
 #include "run/ControlTable.h"
@@ -186,7 +185,7 @@ void TForm1::buildDesign() {
     for (const DesignRow& row : kDesignTable) buildControl(row);
     bindMembers();
     // The run's question player: on the memo's panel, as the design has it, but no widget.
-    MediaPlayer1 = new MediaPlayer(Panel1);
+    MediaPlayer1 = std::make_unique<MediaPlayer>(Panel1);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     applyDesignStates();
     buildTabOrder();
@@ -205,60 +204,51 @@ QWidget* TForm1::widget(DesignKey key) const {
     }
 }
 
-void TForm1::buildControl(const DesignRow& row) {
-    const QString name = QString::fromLatin1(designName(row));
-    QWidget* parent = row.parent ? widget(row.parent) : this;
-    QWidget* built = nullptr;
+QAction* TForm1::action(DesignKey key) const {
+    switch (key.kind) {
+        case DesignKey::Kind::Menu:
+            return menuActions_[static_cast<std::size_t>(key.index)];
+        case DesignKey::Kind::Window:
+            return windowActions_[static_cast<std::size_t>(key.index)];
+        default:
+            return nullptr;
+    }
+}
+
+namespace {
+
+// The widget a row's kind stands for, with what every widget of that kind has. What the
+// row says of this one in particular is TForm1::applyRow's.
+QWidget* makeWidget(const DesignRow& row, QWidget* parent) {
     switch (row.widget) {
-        case Widget::Window:
-            widgets_[static_cast<std::size_t>(row.key.index)] = this;
-            return;
-        case Widget::MenuItem:
-        case Widget::SpeedMenu: {
-            const MenuEntry& entry = menuEntry(static_cast<MenuItem>(row.key.index));
-            QAction* action = PopupMenu1->addAction(
-                QString::fromLatin1(entry.caption.data(), qsizetype(entry.caption.size())));
-            action->setObjectName(name);
-            action->setCheckable(entry.checkable);
-            menuActions_[static_cast<std::size_t>(entry.item)] = action;
-            if (row.widget == Widget::SpeedMenu) action->setMenu(buildSpeedMenu());
-            return;
-        }
         case Widget::Menu:
-            PopupMenu1 = new QMenu(this);
-            built = PopupMenu1;
-            break;
+            return new QMenu(parent);
         case Widget::Label: {
             auto* label = new QLabel(parent);
             label->setTextFormat(Qt::PlainText);
-            built = label;
-            break;
+            return label;
         }
         case Widget::Link: {
             auto* link = new TURLLabel(parent);
             link->setExecutable(true);
             link->setText(AppInfo::webAddress());
-            built = link;
-            break;
+            return link;
         }
         case Widget::Button: {
             auto* button = new QPushButton(parent);
             // Enter presses the focused button, as the learner expects from NEXT and the
             // answers.
             button->setAutoDefault(true);
-            built = button;
-            break;
+            return button;
         }
         case Widget::SpeedButton: {
             auto* button = new QToolButton(parent);
             button->setFocusPolicy(Qt::NoFocus);
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            built = button;
-            break;
+            return button;
         }
         case Widget::Edit:
-            built = new QLineEdit(parent);
-            break;
+            return new QLineEdit(parent);
         case Widget::Memo: {
             auto* memo = new QPlainTextEdit(parent);
             memo->setReadOnly(true);
@@ -273,15 +263,13 @@ void TForm1::buildControl(const DesignRow& row) {
             QPalette palette = memo->palette();
             palette.setColor(QPalette::Base, resolveColor(Color::clBtnFace));
             memo->setPalette(palette);
-            built = memo;
-            break;
+            return memo;
         }
         case Widget::Panel: {
             auto* panel = new QFrame(parent);
             panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
             panel->setLineWidth(1);
-            built = panel;
-            break;
+            return panel;
         }
         case Widget::AboutPanel: {
             auto* panel = new CaptionPanel(parent);
@@ -290,17 +278,77 @@ void TForm1::buildControl(const DesignRow& row) {
             panel->setLineWidth(2);
             panel->setAutoFillBackground(true);
             panel->setCaption(QString::fromUtf8(row.caption));
-            built = panel;
-            break;
+            return panel;
         }
+        case Widget::Window:
+        case Widget::MenuItem:
+        case Widget::SpeedMenu:
+        case Widget::SpeedItem:
+        case Widget::SpeedKey:
+            break;
     }
-    built->setObjectName(name);
+    return nullptr;  // no widget: see TForm1::buildControl
+}
+
+}  // namespace
+
+void TForm1::buildControl(const DesignRow& row) {
+    switch (row.widget) {
+        case Widget::Window:
+            widgets_[static_cast<std::size_t>(row.key.index)] = this;
+            return;
+        case Widget::MenuItem:
+        case Widget::SpeedMenu:
+        case Widget::SpeedItem:
+            buildMenuItem(row);
+            return;
+        case Widget::SpeedKey:
+            return;  // keys only (KeyboardAccess)
+        default:
+            break;
+    }
+    QWidget* built = makeWidget(row, row.parent ? widget(row.parent) : this);
+    built->setObjectName(QString::fromLatin1(designName(row)));
     if (row.key.kind == DesignKey::Kind::Run)
         widgets_[static_cast<std::size_t>(row.key.index)] = built;
     else
         windowWidgets_[static_cast<std::size_t>(row.key.index)] = built;
-    if (row.widget == Widget::Menu) return;
+    if (row.widget == Widget::Menu) {
+        PopupMenu1 = static_cast<QMenu*>(built);
+        return;
+    }
+    applyRow(built, row);
+}
 
+void TForm1::buildMenuItem(const DesignRow& row) {
+    const QString name = QString::fromLatin1(designName(row));
+    if (row.widget == Widget::SpeedItem) {
+        QMenu* speeds = action(row.parent)->menu();
+        QAction* item = speeds->addAction(QString::fromUtf8(row.caption));
+        item->setObjectName(name);
+        item->setCheckable(true);
+        // Exactly one checked: the speed the program starts at.
+        item->setChecked(&row == kSpeedItems[speedIndex_]);
+        speeds->findChild<QActionGroup*>()->addAction(item);
+        windowActions_[static_cast<std::size_t>(row.key.index)] = item;
+        return;
+    }
+    const MenuEntry& entry = menuEntry(static_cast<MenuItem>(row.key.index));
+    QAction* item = PopupMenu1->addAction(
+        QString::fromLatin1(entry.caption.data(), qsizetype(entry.caption.size())));
+    item->setObjectName(name);
+    item->setCheckable(entry.checkable);
+    menuActions_[static_cast<std::size_t>(entry.item)] = item;
+    if (row.widget == Widget::SpeedMenu) {
+        // Its items are the rows that follow; checking one unchecks the others.
+        auto* speeds = new QMenu(PopupMenu1);
+        auto* group = new QActionGroup(speeds);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        item->setMenu(speeds);
+    }
+}
+
+void TForm1::applyRow(QWidget* built, const DesignRow& row) {
     if (row.anchor == Anchor::Fixed)
         built->setGeometry(row.x, row.y, row.width, row.height);
     else
@@ -390,28 +438,12 @@ void TForm1::bindMembers() {
     SpeedButton2 = qobject_cast<QToolButton*>(run(Control::SpeedButton2));
     number1 = menuAction(MenuItem::number1);
     SPEED1 = menuAction(MenuItem::SPEED1);
-    Speed100 = speedActions_[0];
-    Speed90 = speedActions_[1];
-    Speed75 = speedActions_[2];
-    Speed60 = speedActions_[3];
-    Speed50 = speedActions_[4];
+    Speed100 = action(WindowControl::Speed100);
+    Speed90 = action(WindowControl::Speed90);
+    Speed75 = action(WindowControl::Speed75);
+    Speed60 = action(WindowControl::Speed60);
+    Speed50 = action(WindowControl::Speed50);
     RetryMissed1 = menuAction(MenuItem::RetryMissed1);
-}
-
-// One checkable item per listening speed, exactly one checked: 1.0 at the start.
-QMenu* TForm1::buildSpeedMenu() {
-    auto* menu = new QMenu(PopupMenu1);
-    auto* group = new QActionGroup(menu);
-    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (std::size_t i = 0; i < kSpeedSteps.size(); ++i) {
-        QAction* action = menu->addAction(QString::fromUtf8(kSpeedSteps[i].caption));
-        action->setObjectName(QString::fromLatin1(kSpeedSteps[i].item));
-        action->setCheckable(true);
-        action->setChecked(i == speedIndex_);
-        group->addAction(action);
-        speedActions_[i] = action;
-    }
-    return menu;
 }
 
 // Captions, font colours and first states of the run's controls, from the run's table.

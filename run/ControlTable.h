@@ -40,7 +40,9 @@ inline constexpr std::array<ControlEntry, kControlCount> kControlTable{{
     {Control::Form1, "Form1", " Quenvale", Color::clWindowText, true, true, ControlEvent::None,
      nullptr},
     // The memo: introduction, question text, answers and hints, the final score.
-    {Control::Label1, "Label1", " \r\n         Sorvane\r\n                    ver. 1.02\r\n",
+    // SORVANE_SHOWN_VERSION: the version people see, from the top CMakeLists.txt.
+    {Control::Label1, "Label1",
+     " \r\n         Sorvane\r\n                    ver. " SORVANE_SHOWN_VERSION "\r\n",
      Color::clMaroon, true, true, ControlEvent::None, nullptr},
     // The verdict: "正解" or "残念" after an answer.
     {Control::Label2, "Label2", " o x ", Color::clMaroon, true, true, ControlEvent::None, nullptr},

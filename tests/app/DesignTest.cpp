@@ -22,8 +22,10 @@
 #include "AppTestSupport.h"
 #include "app/AppInfo.h"
 #include "app/CaptionPanel.h"
+#include "app/HelpViewer.h"
 #include "controls/URLLabel.h"
 #include "run/QuizRun.h"
+#include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 
 namespace sorvane::test {
@@ -166,6 +168,57 @@ TEST_F(DesignTest, WindowAboutPanelMemoAndQuestionPlayer) {
     EXPECT_EQ(player->parent(), window->Panel1);
     EXPECT_TRUE(player->property("fileName").toString().endsWith(QStringLiteral("seikai.wav")));
     EXPECT_TRUE(window->MediaPlayer1->isOpen());
+}
+
+// The version people see is the build's own (the one sorvane-check prints), so a new
+// version changes the window with it.
+TEST_F(DesignTest, TheVersionShownIsTheBuilds) {
+    auto window = makeWindow();
+    const QString version = QStringLiteral(SORVANE_SHOWN_VERSION);
+    EXPECT_TRUE(window->Label1->toPlainText().contains(QStringLiteral("ver. ") + version))
+        << window->Label1->toPlainText().toStdString();
+    EXPECT_EQ(window->Panel2->caption().toStdString(),
+              (QStringLiteral("Sorvane ver.") + version).toStdString());
+    EXPECT_EQ(window->Panel2->accessibleName().toStdString(),
+              QString::fromUtf8("Sorvane ver.%1 について / About Sorvane ver.%1")
+                  .arg(version)
+                  .toStdString());
+}
+
+// What the window makes besides its controls ends while the window is still whole: the
+// players and the help viewer go before any control does.
+TEST_F(DesignTest, ItsPartsEndBeforeAnyControl) {
+    auto window = makeWindow();
+    window->HELP1->trigger();  // the viewer is made when first asked for
+    HelpViewer* viewer = window->helpViewer();
+    ASSERT_NE(viewer, nullptr);
+    QStringList ended;
+    const auto watch = [&ended](QObject* object, const QString& what) {
+        QObject::connect(object, &QObject::destroyed, [&ended, what] { ended << what; });
+    };
+    const QStringList parts = {QStringLiteral("MediaPlayer1"), QStringLiteral("feedback player"),
+                               QStringLiteral("help viewer")};
+    watch(window->MediaPlayer1.get(), parts[0]);
+    watch(&window->feedbackPlayer(), parts[1]);
+    watch(viewer, parts[2]);
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (control != viewer && !viewer->isAncestorOf(control))
+            watch(control, QString::fromUtf8("control ") + control->objectName());
+    }
+    window.reset();
+    qsizetype firstControl = ended.size();
+    for (qsizetype i = 0; i < ended.size(); ++i) {
+        if (ended[i].startsWith(QStringLiteral("control "))) {
+            firstControl = i;
+            break;
+        }
+    }
+    ASSERT_LT(firstControl, ended.size()) << "no control ended";
+    for (const QString& part : parts) {
+        const qsizetype at = ended.indexOf(part);
+        EXPECT_TRUE(at >= 0 && at < firstControl)
+            << part.toStdString() << " ended at " << at << " of: " << joined(ended).toStdString();
+    }
 }
 
 TEST_F(DesignTest, PopupMenuItemsInOrder) {

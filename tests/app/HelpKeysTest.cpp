@@ -10,7 +10,6 @@
 #include <QTextDocument>
 
 #include "app/KeyboardAccess.h"
-#include "app/ListeningSpeed.h"
 
 namespace sorvane::test {
 namespace {
@@ -37,11 +36,6 @@ TEST(HelpKeys, TheKeyboardSectionListsEveryKey) {
             EXPECT_TRUE(section.contains(written))
                 << designName(row) << ": " << written.toStdString() << " is not in the help";
         }
-    }
-    for (const char* key : {kSlowerKey, kFasterKey}) {
-        const QString written = QKeySequence::fromString(QLatin1String(key), QKeySequence::PortableText)
-                                    .toString(QKeySequence::NativeText);
-        EXPECT_TRUE(section.contains(written)) << "listening speed: " << key << " is not in the help";
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include "AppTestSupport.h"
 #include "QueuedKeys.h"
 #include "app/CaptionPanel.h"
+#include "app/ControlFace.h"
 #include "app/HelpViewer.h"
 #include "app/KeyboardAccess.h"
 #include "app/OpenDialog.h"
@@ -199,6 +201,69 @@ TEST_F(KeyboardTest, EachKeyClicksItsControlOnlyWhileItIsShownAndEnabled) {
             }
         }
     }
+}
+
+// The window as the keys see it and no more: a bare widget per control, an action per
+// menu item, and the speed steps asked for.
+class BareFace : public ControlFace {
+public:
+    BareFace() {
+        for (const DesignRow& row : kDesignTable) {
+            switch (row.widget) {
+                case Widget::Window:
+                    widgets_[slot(row.key)] = &window_;
+                    break;
+                case Widget::Menu:
+                    widgets_[slot(row.key)] = &menu_;
+                    break;
+                case Widget::MenuItem:
+                case Widget::SpeedMenu:
+                case Widget::SpeedItem:
+                    actions_[slot(row.key)] = menu_.addAction(QString::fromUtf8(designName(row)));
+                    break;
+                case Widget::SpeedKey:
+                    break;
+                default:
+                    widgets_[slot(row.key)] = new QWidget(&window_);
+            }
+        }
+        window_.resize(200, 100);
+    }
+    QWidget& window() { return window_; }
+    const QList<int>& steps() const { return steps_; }
+
+    QWidget* widget(DesignKey key) const override { return widgets_.value(slot(key)); }
+    QAction* action(DesignKey key) const override { return actions_.value(slot(key)); }
+    QMenu* menu() const override { return const_cast<QMenu*>(&menu_); }
+    bool menuAvailable() const override { return false; }
+    void rightClick(QPoint) override {}
+    void stepSpeed(int stepsSlower) override { steps_ << stepsSlower; }
+
+private:
+    static int slot(DesignKey key) { return int(key.kind) * 1000 + key.index; }
+    QWidget window_;
+    QMenu menu_;
+    QHash<int, QWidget*> widgets_;
+    QHash<int, QAction*> actions_;
+    QList<int> steps_;
+};
+
+using KeyboardFaceTest = WindowTest;
+
+// The speed keys are keys of the design like any other: made on whatever window the face
+// shows, wherever its focus is, and pressed through the face, even with no menu.
+TEST_F(KeyboardFaceTest, TheSpeedKeysReachAnyControlFace) {
+    BareFace face;
+    installKeyboardAccess(face);
+    face.window().show();
+    face.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&face.window()));
+    QWidget* box = face.widget(Control::Edit1);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(&face.window(), Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(face.steps(), QList<int>({1, -1, 1}));
 }
 
 TEST_F(KeyboardTest, TheMenuKeyOpensTheMenuAtTheFocusedControl) {

@@ -7,6 +7,8 @@
 // one checked item; LISTEN shows a speed other than 1.0 and looks as designed at 1.0;
 // a screen reader is told of each change.
 
+#include <qpa/qwindowsysteminterface.h>
+
 #include <QAccessible>
 #include <QAction>
 #include <QImage>
@@ -17,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 
 #include "AppTestSupport.h"
 #include "QueuedKeys.h"
@@ -233,6 +236,26 @@ TEST_F(ListeningSpeedTest, EachChangeIsSaidAndListensTextsCarryTheSpeed) {
             EXPECT_EQ(name, designName + QString::fromUtf8(", 速さ / Speed ") + speed);
         }
     }
+}
+
+// A speed key held down goes on stepping as the keyboard repeats it, one step a repeat.
+TEST_F(ListeningSpeedTest, AHeldSpeedKeyGoesOnStepping) {
+    auto window = makeActiveWindow();
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const auto hold = [handle](Qt::Key key, int repeats) {
+        for (int i = 0; i <= repeats; ++i)
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                handle, QEvent::KeyPress, key, Qt::ControlModifier, QString(), i > 0);
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            handle, QEvent::KeyRelease, key, Qt::ControlModifier);
+    };
+    hold(Qt::Key_Down, 2);
+    EXPECT_EQ(window->listeningSpeed(), 0.6);
+    EXPECT_EQ(checkedSpeed(*window), 0.6);
+    hold(Qt::Key_Up, 1);
+    EXPECT_EQ(window->listeningSpeed(), 0.9);
+    EXPECT_EQ(window->MediaPlayer1->speed(), 0.9);
 }
 
 class ListeningSpeedSoundTest : public WindowTest {
