@@ -220,6 +220,10 @@ void TForm1::rightClick(QPoint place) {
     if (popupEnabled_ && !closed_ && !closePending_) PopupMenu1->popup(mapToGlobal(place));
 }
 
+void TForm1::openQuizFile(const QString& path) {
+    guarded([this, file = toStd(path)] { run_->OpenFile(file); });
+}
+
 // --- the window's own handlers ---
 
 void TForm1::showHelp() {

@@ -104,6 +104,10 @@ public:
     // it returns false.
     bool stepListeningSpeed(int stepsSlower);
 
+    // Opens `path` (absolute) as OPEN does once its dialog has chosen it, with the same
+    // refusals and boxes: a quiz named on the command line.
+    void openQuizFile(const QString& path);
+
     // The window's own handlers: help, the about panel, showing and closing.
     void HELP1Click();
     void Label3Click();
