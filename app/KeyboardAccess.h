@@ -36,7 +36,7 @@ void installSpeedKeys(QWidget* window, std::function<void(int stepsSlower)> step
 
 // Creates every key of the design table on the window. Printable characters never reach
 // a key: every key holds Ctrl or is a function key, except Esc and the number box's
-// Enter.
-void installKeyboardAccess(ControlFace& window);
+// Enter. `refused`, if given, hears of a key whose control could not be pressed.
+void installKeyboardAccess(ControlFace& window, std::function<void(DesignKey)> refused = {});
 
 }  // namespace sorvane

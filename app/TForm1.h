@@ -184,6 +184,8 @@ private:
     void moveFocus(QWidget* widget);
     // The one focus move of a handler, once it has returned.
     void applyFocus();
+    // Says the memo's new text to a screen reader once no question sound plays.
+    void sayMemoWhenQuiet();
     // Tells the learner that the sound output has gone; never inside a handler.
     void tellSoundLost();
     void runHandler(void (QuizRun::*handler)());
@@ -222,6 +224,8 @@ private:
     bool closePending_ = false;                  // asked to close while a handler ran
     bool closed_ = false;
     bool soundLost_ = false;  // to be told once no handler runs
+    bool boxEmptiedByRun_ = false;  // the next verdict judges the run's own emptying of Edit1
+    QString memoToSay_;             // the memo's news, waiting for the question sound's end
 };
 
 // The colour a name stands for; the two system colours come from the application palette.

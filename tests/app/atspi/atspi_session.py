@@ -306,8 +306,8 @@ class Client:
 
 def run(usage, count, checks):
     """Runs `checks(session, *arguments)` in a fresh session and returns the exit
-    status: 0 passed, 1 failed, 77 skipped. On a failure it prints the logs of what
-    the session ran."""
+    status: 0 passed, 1 failed, 77 skipped (under CI=true a skip fails instead). On a
+    failure it prints the logs of what the session ran."""
     if len(sys.argv) != count + 1:
         print(usage, file=sys.stderr)
         return 2
@@ -323,8 +323,12 @@ def run(usage, count, checks):
         checks(session, *arguments)
         status = 0
     except Skip as reason:
-        print("SKIPPED: %s" % reason)
-        status = SKIP
+        if os.environ.get("CI") == "true":
+            # In CI the tools are part of the setup: a test that cannot run has failed.
+            print("FAILED (CI=true, no skipping): %s" % reason)
+        else:
+            print("SKIPPED: %s" % reason)
+            status = SKIP
     except Failure as error:
         print("FAILED: %s" % error)
     finally:
