@@ -135,21 +135,34 @@ QString ownName(const QWidget* widget, const DesignRow& row) {
 // while it has no focus), and Qt 6.4 has no announcement event. A notification object
 // that appears with the new text is what it does speak. Each announcing control has its
 // own, so a verdict and the question text that follows within one handler are both said.
+// Orca reads an object's name only when it comes to its event, which may be after the
+// next text: two objects per control, used in turn, keep two texts said close together
+// (a typed answer's "wrong" at its first letter, "right" at its last) each its own.
 constexpr char kNoticeProperty[] = "sorvaneNoticeFor";
+constexpr char kNoticeTurnProperty[] = "sorvaneNoticeTurn";
+constexpr int kNoticesPerControl = 2;
 
 void notify(QWidget* control, const QString& text) {
     QWidget* window = control->window();
-    QWidget* notice = nullptr;
+    QList<QWidget*> notices;
     for (QObject* child : window->children()) {
         if (child->property(kNoticeProperty).value<QObject*>() == control)
-            notice = qobject_cast<QWidget*>(child);
+            notices << qobject_cast<QWidget*>(child);
     }
+    // Whose turn it is, kept on the control.
+    const int turn = control->property(kNoticeTurnProperty).toInt();
+    control->setProperty(kNoticeTurnProperty, (turn + 1) % kNoticesPerControl);
+    QWidget* notice = turn < notices.size() ? notices[turn] : nullptr;
     if (!notice) {
         notice = new QWidget(window);
         notice->setProperty(kNoticeProperty, QVariant::fromValue<QObject*>(control));
         notice->setAttribute(Qt::WA_TransparentForMouseEvents);
         notice->setGeometry(0, 0, 1, 1);
         giveRole(notice, QAccessible::Notification);
+    }
+    // One shown per control: the last text said.
+    for (QWidget* other : notices) {
+        if (other != notice) other->hide();
     }
     notice->hide();
     notice->setAccessibleName(text);
@@ -163,16 +176,23 @@ void installAccessibleRoles() {
     QAccessible::installFactory(roleFactory);
 }
 
-void announceText(QWidget* widget, DesignKey control) {
+QString renameForText(QWidget* widget, DesignKey control) {
     const DesignRow& row = designRow(control);
-    if (row.naming == Naming::None) return;
+    if (row.naming == Naming::None) return {};
     const QString name = ownName(widget, row);
     // Setting the name reports a name change to screen readers; the same text again
     // would be a second report of nothing new.
-    if (widget->accessibleName() == name) return;
+    if (widget->accessibleName() == name) return {};
     widget->setAccessibleName(name);
-    const QString content = row.naming == Naming::WithContent ? contentOf(widget) : QString();
-    if (!content.isEmpty() && widget->window()->isVisible()) notify(widget, content);
+    return row.naming == Naming::WithContent ? contentOf(widget) : QString();
+}
+
+void say(QWidget* control, const QString& text) {
+    if (!text.isEmpty() && control->window()->isVisible()) notify(control, text);
+}
+
+QString nothingToRetryText() {
+    return QString::fromUtf8("やり直す問題はありません / No missed questions to retry");
 }
 
 namespace {
@@ -225,7 +245,7 @@ void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> pr
         if (row.role == QAccessible::Link)
             new PressAction(widget, [press, key = row.key] { return press(key); });
         describe(window, widget, row, *kSpeedItems.front());
-        announceText(widget, row.key);
+        renameForText(widget, row.key);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 #include "app/ControlDesign.h"
@@ -25,8 +27,17 @@ void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> pr
 
 // Call after the window has set a control's text. The memo's and the verdict's names
 // carry what they show, the counters and answer buttons are named by their captions,
-// so each change reaches a screen reader as a name change of that control.
-void announceText(QWidget* widget, DesignKey control);
+// so each change reaches a screen reader as a name change of that control. Returns what
+// is new to say of the change (empty: nothing), for the window to `say` when it should.
+QString renameForText(QWidget* widget, DesignKey control);
+
+// Says `text` for `control` whatever has the focus (a name change alone is not said).
+// Nothing is said while the window is hidden.
+void say(QWidget* control, const QString& text);
+
+// Said when RETRY MISSED's key finds nothing to retry, where a sighted learner sees the
+// item greyed out.
+QString nothingToRetryText();
 
 // Call after the listening speed has changed to that of the SPEED item `speed`. LISTEN's
 // description names the speed; while it is not 1.0 its name carries it too, and the

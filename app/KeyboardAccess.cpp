@@ -89,7 +89,7 @@ bool pressControl(ControlFace& window, DesignKey control) {
     return false;
 }
 
-void installKeyboardAccess(ControlFace& window) {
+void installKeyboardAccess(ControlFace& window, std::function<void(DesignKey)> refused) {
     for (const DesignRow& row : kDesignTable) {
         if (row.widget == Widget::MenuItem) {
             // Shown beside the item's caption only: while the menu is closed the window's
@@ -114,8 +114,9 @@ void installKeyboardAccess(ControlFace& window) {
             // One press, one click: holding a key down does not repeat an answer. A held
             // speed key goes on stepping.
             shortcut->setAutoRepeat(row.widget == Widget::SpeedKey);
-            QObject::connect(shortcut, &QShortcut::activated, scope,
-                             [&window, control] { pressControl(window, control); });
+            QObject::connect(shortcut, &QShortcut::activated, scope, [&window, control, refused] {
+                if (!pressControl(window, control) && refused) refused(control);
+            });
         }
     }
 }

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "app/ControlDesign.h"
 
 namespace sorvane {
@@ -29,7 +31,8 @@ bool pressControl(ControlFace& window, DesignKey control);
 
 // Creates every key of the design table on the window, each pressing its control through
 // pressControl. Printable characters never reach a key: every key holds Ctrl or is a
-// function key, except Esc and the number box's Enter.
-void installKeyboardAccess(ControlFace& window);
+// function key, except Esc and the number box's Enter. `refused`, if given, hears of a
+// key whose control could not be pressed.
+void installKeyboardAccess(ControlFace& window, std::function<void(DesignKey)> refused = {});
 
 }  // namespace sorvane

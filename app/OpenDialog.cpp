@@ -100,7 +100,12 @@ std::optional<QString> OpenDialog::takeChoice() {
 
 std::optional<QString> OpenDialog::run() {
     prepare();
-    if (dialog_.exec() != QDialog::Accepted) return std::nullopt;
+    const int result = dialog_.exec();
+    // The keyboard goes back to the main window: a window manager need not give it back
+    // at once, and without one nothing does, so keys pressed straight after the choice
+    // would be lost.
+    if (QWidget* parent = dialog_.parentWidget()) parent->window()->activateWindow();
+    if (result != QDialog::Accepted) return std::nullopt;
     return takeChoice();
 }
 

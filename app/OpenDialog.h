@@ -19,6 +19,7 @@ public:
     explicit OpenDialog(QWidget* parent);
 
     // Shows the dialog modally; the chosen absolute path, or nothing when cancelled.
+    // Either way the parent's window is made active again when the dialog has closed.
     std::optional<QString> run();
 
     // The steps of run() around the modal part, so they can be checked without it.

@@ -13,6 +13,7 @@
 
 #include "app/Accessibility.h"
 #include "app/AppInfo.h"
+#include "app/CommandLine.h"
 #include "app/DesignFont.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBox.h"
@@ -23,6 +24,9 @@
 namespace sorvane {
 
 int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>& whenShown) {
+    // Before the application object, which needs a display: --help and --version do not.
+    const CommandLine line = readCommandLine(argc, argv, std::cout, std::cerr);
+    if (line.exitStatus) return *line.exitStatus;
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::name());
     QApplication::setOrganizationName(AppInfo::organization());
@@ -47,6 +51,7 @@ int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>
         return 1;
     }
     form->show();
+    if (line.quizFile) form->openQuizFile(QString::fromStdString(*line.quizFile));
     if (whenShown) {
         whenShown(*form);
     }

@@ -19,6 +19,7 @@
 
 #include <ctime>
 #include <exception>
+#include <utility>
 
 #include "app/Accessibility.h"
 #include "app/AppInfo.h"
@@ -72,8 +73,15 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
     wire();
     URLLabel1->installEventFilter(this);
     SpeedButton1->installEventFilter(this);
-    installKeyboardAccess(*this);
+    installKeyboardAccess(*this, [this](DesignKey control) {
+        // A sighted learner sees the item greyed out; a screen reader is told why the key
+        // did nothing.
+        if (control == DesignKey(MenuItem::RetryMissed1)) say(this, nothingToRetryText());
+    });
     installAccessibility(*this, [this](DesignKey control) { return pressControl(*this, control); });
+    connect(MediaPlayer1, &MediaPlayer::finished, this, [this] {
+        if (!handling_) sayMemoWhenQuiet();
+    });
     connect(&AudioEngine::current(), &AudioEngine::outputLost, this, [this] {
         soundLost_ = true;
         if (!handling_) tellSoundLost();
@@ -112,6 +120,8 @@ void TForm1::guarded(const std::function<void()>& handler) {
         }
         handling_ = false;
         applyFocus();
+        boxEmptiedByRun_ = false;
+        sayMemoWhenQuiet();
     }
     // Between handlers: what had to wait for them happens now.
     waiting_.clear();
@@ -121,6 +131,13 @@ void TForm1::guarded(const std::function<void()>& handler) {
     }
     // A box shown from inside a handler (or its feedback sound's wait) would cut it short.
     if (soundLost_) tellSoundLost();
+}
+
+void TForm1::sayMemoWhenQuiet() {
+    // Said over the start of the question's sound, the text would cover what the learner
+    // is to hear: it waits until no question sound plays.
+    if (memoToSay_.isEmpty() || MediaPlayer1->isPlaying()) return;
+    say(Label1, std::exchange(memoToSay_, QString()));
 }
 
 void TForm1::tellSoundLost() {
@@ -219,6 +236,10 @@ void TForm1::showListeningSpeed() {
 
 void TForm1::rightClick(QPoint place) {
     if (popupEnabled_ && !closed_ && !closePending_) PopupMenu1->popup(mapToGlobal(place));
+}
+
+void TForm1::openQuizFile(const QString& path) {
+    guarded([this, file = toStd(path)] { run_->OpenFile(file); });
 }
 
 // --- the window's own handlers ---
@@ -338,6 +359,9 @@ void TForm1::setText(Control control, const std::string& text) {
         // The run's own change is no learner's change: it judges it itself when it must.
         const QSignalBlocker quiet(Edit1);
         Edit1->setText(qtext);
+        // The run empties the box only to judge the empty text (NEXT): the verdict that
+        // follows is shown, but it is no answer of the learner's and is not said.
+        boxEmptiedByRun_ = true;
     } else {
         QWidget* widget = widgetFor(control);
         if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -349,7 +373,17 @@ void TForm1::setText(Control control, const std::string& text) {
             edit->setText(qtext);
         }
     }
-    announceText(widgetFor(control), control);
+    QWidget* widget = widgetFor(control);
+    const QString news = renameForText(widget, control);
+    if (control == Control::Label1) {
+        // Said once the handler has returned and its question sound has ended.
+        memoToSay_ = news;
+        if (!handling_) sayMemoWhenQuiet();
+    } else if (control == Control::Label2) {
+        if (!std::exchange(boxEmptiedByRun_, false)) say(widget, news);
+    } else {
+        say(widget, news);
+    }
 }
 
 bool TForm1::isVisible(Control control) const { return !widgetFor(control)->isHidden(); }

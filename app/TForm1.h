@@ -105,6 +105,10 @@ public:
     // it returns false.
     bool stepListeningSpeed(int stepsSlower);
 
+    // Opens `path` (absolute) as OPEN does once its dialog has chosen it, with the same
+    // refusals and boxes: a quiz named on the command line.
+    void openQuizFile(const QString& path);
+
     // The window's own handlers: help, the about panel, showing and closing.
     void HELP1Click();
     void Label3Click();
@@ -186,6 +190,8 @@ private:
     void moveFocus(QWidget* widget);
     // The one focus move of a handler, once it has returned.
     void applyFocus();
+    // Says the memo's new text to a screen reader once no question sound plays.
+    void sayMemoWhenQuiet();
     // Tells the learner that the sound output has gone; never inside a handler.
     void tellSoundLost();
     void runHandler(void (QuizRun::*handler)());
@@ -228,6 +234,8 @@ private:
     bool closePending_ = false;                  // asked to close while a handler ran
     bool closed_ = false;
     bool soundLost_ = false;  // to be told once no handler runs
+    bool boxEmptiedByRun_ = false;  // the next verdict judges the run's own emptying of Edit1
+    QString memoToSay_;             // the memo's news, waiting for the question sound's end
 };
 
 // The colour a name stands for; the two system colours come from the application palette.

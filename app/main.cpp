@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Sorvane: listening-comprehension quizzes. Takes no arguments.
+// Sorvane: listening-comprehension quizzes. `sorvane [QUIZ_FILE]`, --help, --version.
 
 #include "app/Program.h"
 

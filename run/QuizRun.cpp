@@ -127,7 +127,11 @@ void QuizRun::BtHirakuClick() {
     if (!chosen) {
         return;
     }
-    QuizFileName = *chosen;
+    OpenFile(*chosen);
+}
+
+void QuizRun::OpenFile(const std::string& path) {
+    QuizFileName = path;
 
     // The chosen file's folder becomes the current directory, so that the sound files
     // beside the quiz are found by their bare names. A refused file changes nothing,

@@ -40,6 +40,9 @@ public:
     void FormClose();
 
     void BtHirakuClick();      // OPEN
+    // OPEN's steps after the dialog, for `path` (absolute: the dialog's choice, or a file
+    // named on the command line).
+    void OpenFile(const std::string& path);
     void ShowQuestion();       // puts the block at Position on the screen
     void BtKikuClick();        // LISTEN
     void BtNextClick();        // NEXT

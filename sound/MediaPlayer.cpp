@@ -40,7 +40,9 @@ QString questionSoundPath(const QString& name) {
         .absoluteFilePath();
 }
 
-MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), output_(new SoundOutput(this)) {}
+MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), output_(new SoundOutput(this)) {
+    connect(output_, &SoundOutput::finished, this, &MediaPlayer::finished);
+}
 
 MediaPlayer::~MediaPlayer() { Close(); }
 

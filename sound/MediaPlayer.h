@@ -51,6 +51,10 @@ public:
     // What tests and the benchmark watch of the sound.
     OutputWatch& watch();
 
+signals:
+    // The sound has played to its end (not sent for one stopped or closed).
+    void finished();
+
 private:
     SoundOutput* output_;
     std::unique_ptr<AudioDecoder> decoder_;  // opened and not yet played

@@ -70,8 +70,11 @@ for size in 32 48 64 128 256; do
 done
 grep -q '^Icon=sorvane$' "$prefix/share/applications/sorvane.desktop" ||
     fail "desktop entry does not name the installed icon"
-grep -q '^Exec=sorvane$' "$prefix/share/applications/sorvane.desktop" ||
-    fail "desktop entry does not start sorvane"
+grep -q '^Exec=sorvane %f$' "$prefix/share/applications/sorvane.desktop" ||
+    fail "desktop entry does not start sorvane with the chosen file"
+# Offered under "Open with" for quiz files (plain text), never made the default.
+grep -q '^MimeType=text/plain;$' "$prefix/share/applications/sorvane.desktop" ||
+    fail "desktop entry does not offer to open text files"
 
 if command -v appstreamcli >/dev/null 2>&1; then
     appstreamcli validate-tree --no-net "$prefix" >"$scratch/appstream.log" 2>&1 || {

@@ -3,10 +3,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The window as the program builds it, for a screen reader test: OPEN picks the quiz
-// file named on the command line instead of asking, and errors go to stderr instead of
-// a message box a script would have to close.
+// file named on the command line instead of asking (or, given --open-dialog, shows the
+// real file dialog), and errors go to stderr instead of a message box a script would
+// have to close.
 //
-// Usage: atspi_window QUIZ_FILE DATA_FOLDER
+// Usage: atspi_window QUIZ_FILE|--open-dialog DATA_FOLDER
 
 #include <QApplication>
 
@@ -22,7 +23,7 @@
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {
-        std::cerr << "usage: atspi_window QUIZ_FILE DATA_FOLDER\n";
+        std::cerr << "usage: atspi_window QUIZ_FILE|--open-dialog DATA_FOLDER\n";
         return 2;
     }
     QApplication app(argc, argv);
@@ -33,9 +34,12 @@ int main(int argc, char* argv[]) {
     sorvane::AudioEngine audio;
 
     const QString quiz = QString::fromLocal8Bit(argv[1]);
+    sorvane::TForm1::FileChooser chooser;  // none: the window's own dialog
+    if (quiz != QStringLiteral("--open-dialog"))
+        chooser = [quiz]() -> std::optional<QString> { return quiz; };
     auto window = std::make_unique<sorvane::TForm1>(
         [](const QString& message) { std::cerr << "error: " << message.toStdString() << '\n'; },
-        [quiz]() -> std::optional<QString> { return quiz; }, QString::fromLocal8Bit(argv[2]));
+        chooser, QString::fromLocal8Bit(argv[2]));
     window->show();
     // A bare display has no window manager to activate a new window, as a desktop does:
     // without it the window would take keys but never be the active one.

@@ -142,6 +142,32 @@ class Session:
             # The launcher is still starting: ask again once the bus has had a moment.
             select.select([], [], [], 0.1)
 
+    def start_window_manager(self):
+        """Openbox on the display, as a desktop has a window manager that decides which
+        window is active."""
+        openbox = shutil.which("openbox")
+        if not openbox:
+            raise Skip("openbox is not installed (package openbox)")
+        home = os.path.join(self.folder, "openbox-home")
+        os.mkdir(home)
+        # Its own defaults, not the person's settings.
+        env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
+        self.spawn(
+            [openbox, "--sm-disable"],
+            env=env,
+            stdout=subprocess.DEVNULL,
+            stderr=self.log("openbox.log"),
+        )
+        ask = ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]
+        deadline = time.monotonic() + START_BOUND_S
+        while True:
+            answer = subprocess.run(ask, env=self.env, capture_output=True, text=True)
+            if answer.returncode == 0 and "window id" in answer.stdout:
+                return
+            if time.monotonic() > deadline:
+                raise Skip("openbox did not take the display (see openbox.log)")
+            select.select([], [], [], 0.1)
+
     def start_sound_server(self):
         """A PulseAudio server with a null sink, for programs that must have somewhere
         to send sound (a speech server will not start without one)."""
@@ -306,8 +332,8 @@ class Client:
 
 def run(usage, count, checks):
     """Runs `checks(session, *arguments)` in a fresh session and returns the exit
-    status: 0 passed, 1 failed, 77 skipped. On a failure it prints the logs of what
-    the session ran."""
+    status: 0 passed, 1 failed, 77 skipped (under CI=true a skip fails instead). On a
+    failure it prints the logs of what the session ran."""
     if len(sys.argv) != count + 1:
         print(usage, file=sys.stderr)
         return 2
@@ -323,8 +349,12 @@ def run(usage, count, checks):
         checks(session, *arguments)
         status = 0
     except Skip as reason:
-        print("SKIPPED: %s" % reason)
-        status = SKIP
+        if os.environ.get("CI") == "true":
+            # In CI the tools are part of the setup: a test that cannot run has failed.
+            print("FAILED (CI=true, no skipping): %s" % reason)
+        else:
+            print("SKIPPED: %s" % reason)
+            status = SKIP
     except Failure as error:
         print("FAILED: %s" % error)
     finally:

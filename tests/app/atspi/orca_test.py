@@ -10,21 +10,30 @@ Starts its own virtual display, D-Bus session, accessibility bus, sound server a
 speech server, runs the window (atspi_window), starts the Orca screen reader with its
 debug log on once the window is active, and takes the quiz by keys sent through the X
 server, as a learner would. The speech itself goes to a null sink; what Orca would say
-is read from its debug log:
-  - NEXT on the introduction: Orca says the first question's text;
+is read from its debug log, and when the question's sound ends from the sound server's
+own events (pactl subscribe):
+  - NEXT: Orca says the question's text only once its sound has ended at the server,
+    and what it says before (the focus move) is printed with its times;
   - a step slower by key (Ctrl+Down), the focus on a button: Orca says the new speed;
-  - answering it by key: Orca says the verdict (正解 or 残念) once, not more;
-  - NEXT on the last question: Orca says the final percentage.
+  - every answer by key, by button or typed, with auto-advance on and off, in a first
+    run and in a second round of the missed questions: Orca says the learner's verdict
+    once, and never the verdict of NEXT's own emptying of the box;
+  - NEXT on the last question: Orca says the final percentage;
+  - RETRY MISSED's key (Ctrl+Shift+R) with nothing missed: Orca says so.
 Everything it started is stopped at the end.
 
 Usage: orca_test.py ATSPI_WINDOW QUIZ_FILE DATA_FOLDER
+QUIZ_FILE is tests/app/data/spoken.txt: a choice question with a 3-second sound and a
+typed one ("green").
 Exit status: 0 passed, 1 failed, 77 skipped (only when Orca, or the bus, sound or speech
-server it needs, cannot start).
+server it needs, cannot start; under CI=true that fails too).
 """
 
+import bisect
 import codecs
 import os
 import pty
+import queue
 import re
 import shutil
 import subprocess
@@ -44,6 +53,10 @@ LISTEN_NAME = "問題の音声をもう一度 / Play the question again"
 SLOWER = "×0.9"
 FIRST_QUESTION = "What did the man buy?"
 SECOND_QUESTION = "Write the missing word."
+RIGHT_CHOICE, WRONG_CHOICE = "a newspaper", "a magazine"
+VERDICT_NAME = "判定 / Verdict"
+NOTHING_TO_RETRY = "No missed questions to retry"
+SECOND_ROUND = "Missed questions again: 2"
 # The verdict, and not the correct-answer count ("正解 1 問") or the final score
 # ("正解率 33 ％"), which share its first word.
 VERDICT = re.compile(r"正解(?!\s*(?:\d+\s*問|数|率))|残念")
@@ -68,6 +81,9 @@ class SpeechLog:
         self.slave = slave
         self.terminal = os.ttyname(slave)
         self.text = ""
+        # (length of the text after a chunk, when that chunk arrived): when each utterance
+        # reached the log, on this script's clock.
+        self.arrivals = []
         self.lock = threading.Lock()
         self.copy = open(path, "wb")
         self.thread = threading.Thread(target=self._read, daemon=True)
@@ -88,6 +104,7 @@ class SpeechLog:
             text = decoder.decode(chunk)
             with self.lock:
                 self.text += text
+                self.arrivals.append((len(self.text), time.monotonic()))
 
     def contains(self, line):
         with self.lock:
@@ -95,13 +112,23 @@ class SpeechLog:
 
     def utterances(self):
         """Everything Orca has said so far, in order."""
+        return [text for text, _ in self.timed_utterances()]
+
+    def timed_utterances(self):
+        """(text, when it reached the log on time.monotonic()'s clock) for everything Orca
+        has said so far, in order."""
         with self.lock:
-            entries = ENTRY_START.split(self.text)
+            text = self.text
+            arrivals = list(self.arrivals)
+        ends = [end for end, _ in arrivals]
+        starts = [0] + [match.end() for match in ENTRY_START.finditer(text)]
         said = []
-        for entry in entries:
-            match = SPOKEN.match(entry.strip("\n"))
+        for index, start in enumerate(starts):
+            end = starts[index + 1] if index + 1 < len(starts) else len(text)
+            match = SPOKEN.match(text[start:end].strip("\n"))
             if match:
-                said.append(match.group(1))
+                at = arrivals[min(bisect.bisect_left(ends, end), len(arrivals) - 1)][1]
+                said.append((match.group(1), at))
         return said
 
     def close(self):
@@ -163,6 +190,67 @@ def start_orca(session):
     return process, log
 
 
+class ServerSounds:
+    """The sound server's own account of each stream (sink input): which process made it,
+    and when it appeared and went, as `pactl subscribe` reports them (on time.monotonic()'s
+    clock). A stream goes once its sound has drained at the server.
+
+    One thread only reads and times the events, so no lookup delays them; another asks
+    the server which process made each new stream."""
+
+    NEW_OR_GONE = re.compile(r"Event '(new|remove)' on sink-input #(\d+)")
+
+    def __init__(self, session):
+        self.env = session.env
+        self.lock = threading.Lock()
+        self.streams = {}  # index: {"pid", "new", "removed"}
+        self.unowned = queue.Queue()
+        self.process = session.spawn(
+            ["stdbuf", "-oL", "pactl", "subscribe"],
+            stdout=subprocess.PIPE,
+            stderr=session.log("pactl-subscribe.log"),
+            text=True,
+        )
+        threading.Thread(target=self._read, daemon=True).start()
+        threading.Thread(target=self._find_owners, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            now = time.monotonic()
+            match = self.NEW_OR_GONE.search(line)
+            if not match:
+                continue
+            index = int(match.group(2))
+            with self.lock:
+                if match.group(1) == "new":
+                    self.streams[index] = {"pid": None, "new": now, "removed": None}
+                    self.unowned.put(index)
+                elif index in self.streams:
+                    self.streams[index]["removed"] = now
+
+    def _find_owners(self):
+        while True:
+            index = self.unowned.get()
+            listing = subprocess.run(
+                ["pactl", "list", "sink-inputs"], env=self.env, capture_output=True, text=True
+            ).stdout
+            for block in listing.split("Sink Input #")[1:]:
+                number, _, rest = block.partition("\n")
+                found = re.search(r'application\.process\.id = "(\d+)"', rest)
+                if found and number.strip().isdigit():
+                    with self.lock:
+                        stream = self.streams.get(int(number.strip()))
+                        if stream is not None:
+                            stream["pid"] = int(found.group(1))
+
+    def first_since(self, pid, since):
+        """The first stream `pid` made after `since` (as far as its maker is known yet),
+        or None."""
+        with self.lock:
+            made = [dict(s) for s in self.streams.values() if s["pid"] == pid and s["new"] >= since]
+        return min(made, key=lambda s: s["new"]) if made else None
+
+
 class Keyboard:
     """Keys as a learner types them: through the X server, so both the window and Orca
     see them."""
@@ -175,20 +263,25 @@ class Keyboard:
         from gi.repository import Atspi, Gdk
 
         self.atspi = Atspi
-        found, keys = Gdk.Keymap.get_for_display(Gdk.Display.get_default()).get_entries_for_keyval(
-            Gdk.KEY_Control_L
-        )
-        if not found or not keys:
-            raise Failure("the display's keymap has no Control key")
-        self.control = keys[0].keycode
+        keymap = Gdk.Keymap.get_for_display(Gdk.Display.get_default())
 
-    def press(self, keysym, control=False):
+        def keycode(keyval, name):
+            found, keys = keymap.get_entries_for_keyval(keyval)
+            if not found or not keys:
+                raise Failure("the display's keymap has no %s key" % name)
+            return keys[0].keycode
+
+        self.control = keycode(Gdk.KEY_Control_L, "Control")
+        self.shift = keycode(Gdk.KEY_Shift_L, "Shift")
+
+    def press(self, keysym, control=False, shift=False):
         synth = self.atspi.KeySynthType
-        if control:
-            self.atspi.generate_keyboard_event(self.control, None, synth.PRESS)
+        held = [code for code, wanted in ((self.control, control), (self.shift, shift)) if wanted]
+        for code in held:
+            self.atspi.generate_keyboard_event(code, None, synth.PRESS)
         self.atspi.generate_keyboard_event(keysym, None, synth.SYM)
-        if control:
-            self.atspi.generate_keyboard_event(self.control, None, synth.RELEASE)
+        for code in reversed(held):
+            self.atspi.generate_keyboard_event(code, None, synth.RELEASE)
 
 
 def run_checks(session, window_program, quiz, data):
@@ -200,6 +293,7 @@ def run_checks(session, window_program, quiz, data):
     keys = Keyboard()
     pyatspi = client.pyatspi
 
+    sounds = ServerSounds(session)
     window_env = dict(session.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     window = session.spawn(
         [window_program, quiz, data],
@@ -227,7 +321,7 @@ def run_checks(session, window_program, quiz, data):
     orca, log = start_orca(session)
     print("Orca ready %.1f s after it was started" % (time.monotonic() - started))
     try:
-        take_quiz(client, keys, frame, window, orca, log)
+        take_quiz(client, keys, frame, window, orca, log, sounds)
     finally:
         # Orca first: it writes to its log until it ends.
         if orca.poll() is None:
@@ -240,8 +334,9 @@ def run_checks(session, window_program, quiz, data):
         log.close()
 
 
-def take_quiz(client, keys, frame, window, orca, log):
+def take_quiz(client, keys, frame, window, orca, log, sounds):
     pyatspi = client.pyatspi
+    failures = []
 
     def said_since(mark):
         return log.utterances()[mark:]
@@ -266,55 +361,185 @@ def take_quiz(client, keys, frame, window, orca, log):
         found = client.find(frame, pyatspi.ROLE_TEXT, starts=MEMO_NAME)
         return found.name if found is not None else ""
 
-    def press_and_wait(keysym, what, condition):
-        keys.press(keysym, control=True)
-        client.wait_for(what, condition)
-
-    RETURN, DOWN, ONE, O = 0xFF0D, 0xFF54, ord("1"), ord("o")
-    failures = []
-
-    press_and_wait(O, "the quiz to open (Ctrl+O)", lambda: "Unit 3" in frame.name)
-
-    def press_and_hear(keysym, key_name, shown, condition, said):
-        """Presses Ctrl+key, waits until the window shows `shown`, and records a failure
-        unless Orca then says `said`."""
-        mark = len(log.utterances())
-        press_and_wait(keysym, "%s (%s)" % (shown, key_name), condition)
-        if not wait_until_said(shown, mark, lambda text: said in text):
-            failures.append(
-                "after %s Orca did not say %r; it said %r" % (key_name, said, said_since(mark))
-            )
+    def verdict_label():
+        found = client.find(frame, pyatspi.ROLE_LABEL, starts=VERDICT_NAME)
+        return found.name if found is not None else ""
 
     def listen():
         found = client.find(frame, pyatspi.ROLE_PUSH_BUTTON, starts=LISTEN_NAME)
         return found.name if found is not None else ""
 
-    press_and_hear(RETURN, "Ctrl+Return", "the first question",
-                   lambda: FIRST_QUESTION in memo(), FIRST_QUESTION)
-    press_and_hear(DOWN, "Ctrl+Down", "the new speed", lambda: SLOWER in listen(), SLOWER)
+    def press_and_wait(keysym, what, condition, shift=False):
+        keys.press(keysym, control=True, shift=shift)
+        client.wait_for(what, condition)
 
-    answered = len(log.utterances())
-    # Auto-advance is on after OPEN: the answer goes straight on to the second question.
-    press_and_wait(ONE, "the second question (Ctrl+1)", lambda: SECOND_QUESTION in memo())
-    second = memo()
-    press_and_wait(RETURN, "the third question (Ctrl+Return)", lambda: memo() != second)
+    RETURN, DOWN, ONE, TWO, O, M, R = 0xFF0D, 0xFF54, ord("1"), ord("2"), ord("o"), ord("m"), ord("r")
+
+    def next_question(text, long_sound=True):
+        """NEXT by key to the question that shows `text`. For a question whose sound lasts
+        long enough to speak over (q1.wav, 3 s), Orca must say the text only after the
+        sound has ended at the server; what it says meanwhile is printed, timed from the
+        key. For a short one, only that the text is said."""
+        mark = len(log.utterances())
+        pressed = time.monotonic()
+        press_and_wait(RETURN, "the question %r (Ctrl+Return)" % text, lambda: text in memo())
+        if not long_sound:
+            if not wait_until_said("the question %r" % text, mark, lambda said: text in said):
+                failures.append("after NEXT Orca never said the question %r; it said %r"
+                                % (text, said_since(mark)))
+            return
+        stream = client.wait_for(
+            "the question's sound to reach the server",
+            lambda: sounds.first_since(window.pid, pressed),
+        )
+        ended = client.wait_for(
+            "the question's sound to end at the server",
+            lambda: (sounds.first_since(window.pid, pressed) or {}).get("removed"),
+        )
+        if not wait_until_said("the question %r" % text, mark, lambda said: text in said):
+            failures.append("after NEXT Orca never said the question %r; it said %r"
+                            % (text, said_since(mark)))
+            return
+        timed = log.timed_utterances()[mark:]
+        said_at = next(at for said, at in timed if text in said)
+        before_end = [(said, at) for said, at in timed if at < ended]
+        print("NEXT to %r: sound from %.2f s to %.2f s; the text said at %.2f s; before the "
+              "sound's end Orca said %r"
+              % (text, stream["new"] - pressed, ended - pressed, said_at - pressed,
+                 ["%s (%.2f s)" % (said, at - pressed) for said, at in before_end]))
+        if said_at < ended:
+            failures.append("Orca said the question %r %.2f s before its sound ended"
+                            % (text, ended - said_at))
+
+    def answer_button(right):
+        """Presses the key of the answer button that carries the right or the wrong
+        choice: Ctrl+1 the upper, Ctrl+2 the lower; which one carries it is drawn anew."""
+        wanted = client.find(frame, pyatspi.ROLE_PUSH_BUTTON,
+                             name=RIGHT_CHOICE if right else WRONG_CHOICE)
+        other = client.find(frame, pyatspi.ROLE_PUSH_BUTTON,
+                            name=WRONG_CHOICE if right else RIGHT_CHOICE)
+        if wanted is None or other is None:
+            raise Failure("the answer buttons are not shown")
+
+        def top(button):
+            return button.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)[1]
+
+        keys.press(ONE if top(wanted) < top(other) else TWO, control=True)
+
+    def type_answer(word):
+        for letter in word:
+            keys.press(ord(letter), control=False)
+
+    # Each answer's share of what Orca said runs from its first key to the next answer's
+    # (or the end), so a verdict said late, or by the NEXT that follows, counts to it.
+    answers = []  # (name, mark, expected verdicts: "right", "wrong" or "typed right")
+
+    def answered(name, expected):
+        answers.append((name, len(log.utterances()), expected))
+
+    def hear_verdict(word):
+        """Waits until Orca has said `word` ("正解" or "残念") since the last answer began,
+        so that the next answer's share starts after it."""
+        name, mark, _ = answers[-1]
+        if not wait_until_said("the verdict %s" % word, mark,
+                               lambda text: VERDICT.search(text) and word in text):
+            failures.append("%s: Orca never said the verdict %s; it said %r"
+                            % (name, word, said_since(mark)))
+
+    press_and_wait(O, "the quiz to open (Ctrl+O)", lambda: "Unit 4" in frame.name)
+
+    # First run, auto-advance on (OPEN switches it on).
+    next_question(FIRST_QUESTION)
     mark = len(log.utterances())
-    press_and_wait(RETURN, "the final score (Ctrl+Return)", lambda: PERCENTAGE.search(memo()))
-    score = "正解率%s％" % PERCENTAGE.search(memo()).group(1)
-    if not wait_until_said("the final score", mark, lambda text: score in re.sub(r"\s+", "", text)):
-        failures.append(
-            "at the end Orca did not say the score %r; it said %r" % (score, said_since(mark))
-        )
+    press_and_wait(DOWN, "the new speed (Ctrl+Down)", lambda: SLOWER in listen())
+    if not wait_until_said("the new speed", mark, lambda text: SLOWER in text):
+        failures.append("after Ctrl+Down Orca did not say %r; it said %r"
+                        % (SLOWER, said_since(mark)))
 
-    # Counted over everything said from the answer to the end, so a verdict repeated
-    # late is counted too.
-    verdicts = [text for text in said_since(answered) if VERDICT.search(text)]
-    if len(verdicts) != 1:
-        failures.append(
-            "after the answer by key Orca said the verdict %d times (%r), not once; "
-            "everything it said from the answer on: %r"
-            % (len(verdicts), verdicts, said_since(answered))
-        )
+    answered("wrong button, auto-advance", "wrong")
+    answer_button(right=False)
+    client.wait_for("the typed question after the answer", lambda: SECOND_QUESTION in memo())
+    hear_verdict("残念")
+    answered("typed wrong, then NEXT", "wrong")
+    type_answer("blue")
+    client.wait_for("the verdict of the typed text", lambda: "残念" in verdict_label())
+    hear_verdict("残念")
+    mark = len(log.utterances())
+    press_and_wait(RETURN, "the end of the run (Ctrl+Return)", lambda: PERCENTAGE.search(memo()))
+
+    def hear_score(mark):
+        score = "正解率%s％" % PERCENTAGE.search(memo()).group(1)
+        if not wait_until_said("the final score", mark,
+                               lambda text: score in re.sub(r"\s+", "", text)):
+            failures.append("at the end Orca did not say the score %r; it said %r"
+                            % (score, said_since(mark)))
+
+    hear_score(mark)
+
+    # The second round of the two missed questions, auto-advance still on.
+    answers.append(("(the second round starts)", len(log.utterances()), None))
+    press_and_wait(R, "the second round (Ctrl+Shift+R)", lambda: SECOND_ROUND in memo(),
+                   shift=True)
+    next_question(FIRST_QUESTION)
+    answered("right button in a second round, auto-advance", "right")
+    answer_button(right=True)
+    client.wait_for("the typed question after the answer", lambda: SECOND_QUESTION in memo())
+    hear_verdict("正解")
+    answered("typed right in a second round, auto-advance", "typed right")
+    mark = len(log.utterances())
+    type_answer("green")
+    client.wait_for("the end of the round", lambda: PERCENTAGE.search(memo()))
+    hear_score(mark)
+    hear_verdict("正解")
+
+    # Nothing missed: RETRY MISSED's key says so.
+    answers.append(("(nothing to retry)", len(log.utterances()), None))
+    mark = len(log.utterances())
+    keys.press(R, control=True, shift=True)
+    if not wait_until_said("that nothing is to retry", mark, lambda text: NOTHING_TO_RETRY in text):
+        failures.append("after Ctrl+Shift+R with nothing missed Orca did not say %r; it said %r"
+                        % (NOTHING_TO_RETRY, said_since(mark)))
+
+    # Auto-advance off (Ctrl+M): the learner presses NEXT after each answer.
+    keys.press(M, control=True)
+    next_question(FIRST_QUESTION)
+    if "正解" in verdict_label() or "残念" in verdict_label():
+        raise Failure("the verdict label was not reset by NEXT: %r" % verdict_label())
+    answered("right button, then NEXT", "right")
+    answer_button(right=True)
+    client.wait_for("the verdict of the button", lambda: "正解" in verdict_label())
+    hear_verdict("正解")
+    next_question(SECOND_QUESTION, long_sound=False)
+    # NEXT leaves the focus on LISTEN while auto-advance is off: into the box.
+    box = client.find(frame, pyatspi.ROLE_TEXT, name="答え / Your answer")
+    if box is None:
+        raise Failure("no typing box")
+    box.queryComponent().grabFocus()
+    client.wait_for("the typing box to have the focus",
+                    lambda: box.getState().contains(pyatspi.STATE_FOCUSED))
+    answered("typed right, then NEXT", "typed right")
+    type_answer("green")
+    client.wait_for("the verdict of the typed answer", lambda: "正解" in verdict_label())
+    hear_verdict("正解")
+    mark = len(log.utterances())
+    press_and_wait(RETURN, "the end of the run (Ctrl+Return)", lambda: PERCENTAGE.search(memo()))
+    hear_score(mark)
+    answers.append(("(end)", len(log.utterances()), None))
+
+    for (name, start, expected), (_, end, _) in zip(answers, answers[1:]):
+        if expected is None:
+            continue
+        verdicts = [VERDICT.search(text).group(0) for text in log.utterances()[start:end]
+                    if VERDICT.search(text)]
+        if expected == "typed right":
+            # The first letter makes the text wrong, the last right: "wrong" once at most,
+            # then "right" once, and nothing after it.
+            ok = verdicts in (["正解"], ["残念", "正解"])
+        else:
+            ok = verdicts == (["正解"] if expected == "right" else ["残念"])
+        if not ok:
+            failures.append("%s: Orca said the verdicts %r; everything it said: %r"
+                            % (name, verdicts, log.utterances()[start:end]))
 
     print("Orca said: %r" % log.utterances())
     if window.poll() is not None:
