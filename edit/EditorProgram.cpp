@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "edit/EditorProgram.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "edit/CommandLine.h"
+#include "edit/EditorWindow.h"
+#include "sound/AudioEngine.h"
+
+namespace sorvane::edit {
+namespace {
+
+// The editor's own texts, and Qt's for its dialogs and standard buttons, in the
+// locale's language when there is a translation for it.
+void installTranslations(QApplication& app) {
+    const QLocale locale;
+    auto* own = new QTranslator(&app);
+    if (own->load(locale, QStringLiteral("sorvane-edit"), QStringLiteral("_"),
+                  QStringLiteral(":/i18n"))) {
+        QCoreApplication::installTranslator(own);
+    }
+    auto* qt = new QTranslator(&app);
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt);
+    }
+}
+
+}  // namespace
+
+int runEditor(int argc, char** argv) {
+    const CommandLine line = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::cout << editorUsage();
+        return 0;
+    case CommandLine::Action::Version:
+        std::cout << editorVersion();
+        return 0;
+    case CommandLine::Action::Usage:
+        std::cerr << "sorvane-edit: " << line.error << '\n' << editorUsage();
+        return 2;
+    case CommandLine::Action::Edit:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("sorvane-edit"));
+    QApplication::setOrganizationName(QStringLiteral(SORVANE_COMPANY));
+    QApplication::setApplicationVersion(QStringLiteral(SORVANE_SHOWN_VERSION));
+    installTranslations(app);
+    // Every sound of the editor goes through it. Made before the window and so destroyed
+    // after it; it connects nowhere until the first Play.
+    AudioEngine audio;
+
+    EditorWindow window(EditorWindow::Services::forDesktop());
+    window.start(QString::fromLocal8Bit(line.quizPath.c_str()));
+    window.show();
+    return QApplication::exec();
+}
+
+}  // namespace sorvane::edit

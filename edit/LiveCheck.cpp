@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "edit/LiveCheck.h"
+
+#include <QCoreApplication>
+
+#include "quiz/QuizRules.h"
+
+namespace sorvane::edit {
+
+struct LiveCheck::Cache {};
+
+LiveCheck::LiveCheck() : cache_(std::make_unique<Cache>()) {}
+
+LiveCheck::~LiveCheck() = default;
+
+void LiveCheck::run(const std::vector<std::string>& playerLines, const QString& folder) {
+    (void)playerLines;
+    (void)folder;
+    report_ = {};
+}
+
+std::vector<check::Finding> LiveCheck::findingsFor(int question) const {
+    std::vector<check::Finding> out;
+    for (const check::Finding& finding : report_.findings) {
+        const int line = finding.line - 1;  // 0-based
+        int owner = -2;
+        if (line >= 0 && line < kHeaderLines) {
+            owner = -1;
+        } else if (line >= kHeaderLines && line / kBlockLines - 1 < report_.summary.questions) {
+            owner = line / kBlockLines - 1;  // block n holds question n - 1
+        }
+        if (owner == question) out.push_back(finding);
+    }
+    return out;
+}
+
+QString LiveCheck::summary() const {
+    const auto& s = report_.summary;
+    return QCoreApplication::translate("Editor", "%n question(s)", nullptr, s.questions) +
+           QStringLiteral(": ") +
+           QCoreApplication::translate("Editor", "%n error(s)", nullptr, s.errors) +
+           QStringLiteral(", ") +
+           QCoreApplication::translate("Editor", "%n warning(s)", nullptr, s.warnings);
+}
+
+QString describeFinding(const check::Finding& finding) {
+    const char* severity = finding.severity == check::Severity::Error
+                               ? QT_TRANSLATE_NOOP("Editor", "error")
+                           : finding.severity == check::Severity::Warning
+                               ? QT_TRANSLATE_NOOP("Editor", "warning")
+                               : QT_TRANSLATE_NOOP("Editor", "note");
+    const QString message = QString::fromStdString(finding.message);
+    if (finding.line == 0) {
+        return QCoreApplication::translate("Editor", "%1: %2")
+            .arg(QCoreApplication::translate("Editor", severity), message);
+    }
+    return QCoreApplication::translate("Editor", "line %1: %2: %3")
+        .arg(finding.line)
+        .arg(QCoreApplication::translate("Editor", severity), message);
+}
+
+}  // namespace sorvane::edit

@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "check/QuizReport.h"
+
+namespace sorvane::edit {
+
+// The checker's findings for the document as it stands, the same code as sorvane-check.
+// Each sound's facts are kept until its file changes, so a keystroke re-checks text only.
+class LiveCheck {
+public:
+    LiveCheck();
+    ~LiveCheck();
+
+    // Checks the lines the player would read, sounds looked up in `folder`.
+    void run(const std::vector<std::string>& playerLines, const QString& folder);
+
+    const check::QuizReport& report() const { return report_; }
+    // The findings on question i's lines (0-based question), or on the header (-1), or
+    // on the file as a whole and its trailing lines (-2).
+    std::vector<check::Finding> findingsFor(int question) const;
+    // "3 questions: 1 error, 2 warnings", for the status bar.
+    QString summary() const;
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+    check::QuizReport report_;
+};
+
+// "line 7: error: the answer line is empty", in the window's words.
+QString describeFinding(const check::Finding& finding);
+
+}  // namespace sorvane::edit
