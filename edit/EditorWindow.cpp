@@ -128,7 +128,12 @@ EditorWindow::EditorWindow(Services services, QWidget* parent)
     showAll();
 }
 
-EditorWindow::~EditorWindow() = default;
+EditorWindow::~EditorWindow() {
+    // The stack clears itself and the widgets go after the members they show: nothing
+    // they signal from now on may reach the window.
+    undo_.disconnect(this);
+    for (QWidget* widget : parts_) widget->disconnect(this);
+}
 
 void EditorWindow::connectParts() {
     auto* keys = new StackKeys(this);
@@ -395,6 +400,14 @@ void EditorWindow::refuse(Part p, const QString& reason) {
     QApplication::beep();
 }
 
+void EditorWindow::pendingLine(Part p, const EditRefusal& refusal) {
+    // A new line is empty until its first key: the field keeps it, the document waits for
+    // it to hold something, and the reason stands beside it meanwhile.
+    const QString reason = refusalText(refusal.reason, refusal.memoLine);
+    refusal_->setText(reason);
+    part(p)->setAccessibleDescription(reason);
+}
+
 void EditorWindow::documentChanged() {
     check_->run(document_->playerLines(),
                 path_.isEmpty() ? QDir::currentPath() : QFileInfo(path_).absolutePath());
@@ -449,6 +462,10 @@ void EditorWindow::headerEdited(Part p) {
     }
     QuizDocument next = *document_;
     const EditRefusal refusal = next.setHeader(header);
+    if (refusal.reason == ComposeRefusal::EmptyMemoLine && p == Part::Introduction) {
+        pendingLine(p, refusal);
+        return;
+    }
     if (refusal.refused()) {
         refuse(p, refusalText(refusal.reason, refusal.memoLine));
         return;
@@ -486,6 +503,10 @@ void EditorWindow::questionEdited(Part p) {
     }
     QuizDocument next = *document_;
     const EditRefusal refusal = next.setQuestion(i, block);
+    if (refusal.reason == ComposeRefusal::EmptyMemoLine && p == Part::QuestionText) {
+        pendingLine(p, refusal);
+        return;
+    }
     if (refusal.refused()) {
         refuse(p, refusalText(refusal.reason, refusal.memoLine));
         return;

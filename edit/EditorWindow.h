@@ -66,6 +66,8 @@ public:
     // not to overwrite).
     bool save();
     bool saveAs(const QString& path);
+    // How the next saves write; tests put a failing step in.
+    void setSaveSteps(SaveSteps steps) { services_.saveSteps = std::move(steps); }
 
     QWidget* part(Part part) const { return parts_[static_cast<std::size_t>(part)]; }
     QUndoStack& undoStack() { return undo_; }
@@ -97,6 +99,7 @@ private:
     void showFindings();
     void showTitle();
     void refuse(Part part, const QString& reason);
+    void pendingLine(Part part, const EditRefusal& refusal);
 
     // What a change of each field makes of the document; each pushes one command.
     void headerEdited(Part part);
