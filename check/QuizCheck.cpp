@@ -72,43 +72,34 @@ std::u32string codePoints(std::string_view text) {
     return out;
 }
 
-class Checker {
+// Where findings go, shared by the file's checks and the lines' checks.
+class Findings {
 public:
-    explicit Checker(const std::string& path) {
-        report_.file = path;
-        const fs::path folder = fs::path(path).parent_path();
-        folder_ = folder.empty() ? fs::path(".") : folder;
-    }
+    explicit Findings(QuizReport& report) : report_(report) {}
 
-    QuizReport run() {
-        LoadReport load;
-        try {
-            load = lines_.ReadFile(report_.file);
-        } catch (const FileReadError& error) {
-            report_.readable = false;
-            report_.readError = error.what();
-            add(0, Severity::Error, "unreadable", "cannot read the file: " + report_.readError);
-            finish();
-            return std::move(report_);
-        }
-        if (checkKind(load.start)) {
-            checkNul(load);
-            checkEncoding(load);
-            checkLineEnds(load);
-            if (checkShape()) {
-                checkHeader();
-                for (int k = 1; k <= report_.summary.questions; ++k) checkQuestion(k);
-            }
-        }
-        finish();
-        return std::move(report_);
-    }
-
-private:
+protected:
     void add(int line, Severity severity, const char* code, std::string message) {
         report_.findings.push_back({line, severity, code, std::move(message)});
     }
 
+    QuizReport& report_;
+};
+
+// What reading the file found: its kind, NUL bytes, encoding and line ends.
+class LoadChecker : Findings {
+public:
+    using Findings::Findings;
+
+    // False when the file is no text to go on with.
+    bool check(const LoadReport& load) {
+        if (!checkKind(load.start)) return false;
+        checkNul(load);
+        checkEncoding(load);
+        checkLineEnds(load);
+        return true;
+    }
+
+private:
     // UTF-16 and binary files go no further.
     bool checkKind(const FileStart& start) {
         if (start.kind == FileKind::Utf16Text) {
@@ -211,8 +202,26 @@ private:
             "line ends are mixed (" + mix + "); each one ends a line");
     }
 
+};
+
+// The quiz's lines: its shape, the header and each question.
+class LinesChecker : Findings {
+public:
+    LinesChecker(QuizReport& report, const std::vector<std::string>& lines, fs::path folder,
+                 SoundFactsCache& sounds)
+        : Findings(report), lines_(lines), folder_(std::move(folder)), sounds_(sounds) {}
+
+    void check() {
+        if (!checkShape()) return;
+        checkHeader();
+        for (int k = 1; k <= report_.summary.questions; ++k) checkQuestion(k);
+    }
+
+private:
+    std::string_view line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
+
     bool checkShape() {
-        const int count = lines_.Count();
+        const int count = static_cast<int>(lines_.size());
         if (count < kHeaderLines) {
             add(count == 0 ? 0 : count, Severity::Error, "too-few-lines",
                 "the file has " + plural(static_cast<std::size_t>(count), "line", "lines") +
@@ -226,7 +235,7 @@ private:
         if (extra > 0) {
             bool allEmpty = true;
             for (int i = count - extra; i < count; ++i)
-                allEmpty = allEmpty && lines_.Get(i).empty();
+                allEmpty = allEmpty && line(i).empty();
             add(count - extra + 1, Severity::Warning, "line-count",
                 "the file has " + std::to_string(count) + " lines, not 3 + 3 per question: " +
                     (extra == 1 ? std::string("this line makes") : "these 2 lines make") +
@@ -242,14 +251,14 @@ private:
     }
 
     void checkHeader() {
-        if (lines_.Get(kTitleLine).empty()) {
+        if (line(kTitleLine).empty()) {
             add(kTitleLine + 1, Severity::Warning, "empty-title", "the title is empty");
         }
-        if (lines_.Get(kIntroductionLine).empty()) {
+        if (line(kIntroductionLine).empty()) {
             add(kIntroductionLine + 1, Severity::Warning, "empty-introduction",
                 "the introduction is empty");
         }
-        const std::string_view sizeLine = lines_.Get(kFontSizeLine);
+        const std::string_view sizeLine = line(kFontSizeLine);
         const long size = atolRule(sizeLine);
         if (isAppliedFontSize(size)) return;
         std::size_t i = sizeLine.find_first_not_of(" \t\v\f");
@@ -271,9 +280,9 @@ private:
 
     void checkQuestion(int k) {
         const int soundLine = 3 * k;  // 0-based
-        checkSound(soundLine, std::string(lines_.Get(soundLine)));
-        checkQuestionText(soundLine + 1, lines_.Get(soundLine + 1));
-        checkAnswerLine(soundLine + 2, lines_.Get(soundLine + 2));
+        checkSound(soundLine, std::string(line(soundLine)));
+        checkQuestionText(soundLine + 1, line(soundLine + 1));
+        checkAnswerLine(soundLine + 2, line(soundLine + 2));
     }
 
     void checkSound(int index, const std::string& name) {
@@ -326,7 +335,7 @@ private:
                 "sound file " + inQuotes(name) + " is not a regular file");
             return;
         }
-        const SoundFacts& facts = soundFacts(path.string());
+        const SoundFacts& facts = sounds_.facts(path.string());
         if (!facts.decoded) {
             add(line, Severity::Error, "sound-undecodable",
                 "sound file " + inQuotes(name) + " cannot be decoded: " + facts.error);
@@ -355,12 +364,6 @@ private:
                 "sound file " + inQuotes(name) + " lasts " + duration(facts.seconds) +
                     ", longer than 5 minutes");
         }
-    }
-
-    const SoundFacts& soundFacts(const std::string& path) {
-        auto it = sounds_.find(path);
-        if (it == sounds_.end()) it = sounds_.emplace(path, decodeSoundFacts(path)).first;
-        return it->second;
     }
 
     void checkQuestionText(int index, std::string_view text) {
@@ -450,23 +453,76 @@ private:
         }
     }
 
-    void finish() {
-        std::stable_sort(report_.findings.begin(), report_.findings.end(),
-                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
-        for (const Finding& f : report_.findings) {
-            if (f.severity == Severity::Error) ++report_.summary.errors;
-            if (f.severity == Severity::Warning) ++report_.summary.warnings;
-        }
-    }
-
-    QuizReport report_;
+    const std::vector<std::string>& lines_;
     fs::path folder_;
-    LineStore lines_;
-    std::map<std::string, SoundFacts> sounds_;
+    SoundFactsCache& sounds_;
 };
+
+void finish(QuizReport& report) {
+    std::stable_sort(report.findings.begin(), report.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    for (const Finding& f : report.findings) {
+        if (f.severity == Severity::Error) ++report.summary.errors;
+        if (f.severity == Severity::Warning) ++report.summary.warnings;
+    }
+}
 
 }  // namespace
 
-QuizReport checkQuizFile(const std::string& path) { return Checker(path).run(); }
+SoundFactsCache::SoundFactsCache() : SoundFactsCache(decodeSoundFacts) {}
+
+SoundFactsCache::SoundFactsCache(Decode decode) : decode_(std::move(decode)) {}
+
+const SoundFacts& SoundFactsCache::facts(const std::string& path) {
+    std::error_code sizeError;
+    std::error_code timeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    const fs::file_time_type time = fs::last_write_time(path, timeError);
+    // A file that cannot be looked at is decoded every time: it may be back next time.
+    const bool stamped = !sizeError && !timeError;
+    const auto found = entries_.find(path);
+    if (found != entries_.end() && stamped && found->second.stamped &&
+        found->second.size == size && found->second.time == time) {
+        return found->second.facts;
+    }
+    Entry& entry = entries_[path];
+    entry = Entry{stamped, size, time, decode_(path)};
+    return entry.facts;
+}
+
+QuizReport checkQuizLines(const std::vector<std::string>& lines, const std::string& folder,
+                          SoundFactsCache& sounds) {
+    QuizReport report;
+    LinesChecker(report, lines, folder.empty() ? fs::path(".") : fs::path(folder), sounds).check();
+    finish(report);
+    return report;
+}
+
+QuizReport checkQuizFile(const std::string& path) {
+    QuizReport report;
+    report.file = path;
+    const fs::path folder = fs::path(path).parent_path();
+    LineStore store;
+    LoadReport load;
+    try {
+        load = store.ReadFile(path);
+    } catch (const FileReadError& error) {
+        report.readable = false;
+        report.readError = error.what();
+        report.findings.push_back({0, Severity::Error, "unreadable",
+                                   "cannot read the file: " + report.readError});
+        finish(report);
+        return report;
+    }
+    if (LoadChecker(report).check(load)) {
+        std::vector<std::string> lines;
+        lines.reserve(static_cast<std::size_t>(store.Count()));
+        for (int i = 0; i < store.Count(); ++i) lines.emplace_back(store.Get(i));
+        SoundFactsCache sounds;
+        LinesChecker(report, lines, folder.empty() ? fs::path(".") : folder, sounds).check();
+    }
+    finish(report);
+    return report;
+}
 
 }  // namespace sorvane::check
