@@ -313,7 +313,8 @@ void EditorWindow::showList() {
         const std::vector<check::Finding> findings = check_->findingsFor(i);
         QString text = tr("%1. %2").arg(i + 1).arg(label);
         if (document_->rawReason(i).refused()) text += tr(" (as written)");
-        if (!findings.empty()) text += tr(" – %n finding(s)", nullptr, int(findings.size()));
+        if (findings.size() == 1) text += tr(" – 1 finding");
+        if (findings.size() > 1) text += tr(" – %1 findings").arg(findings.size());
         QListWidgetItem* item = list->item(i);
         if (item->text() != text) item->setText(text);
     }

@@ -6,25 +6,28 @@
 
 #include <QCoreApplication>
 
+#include "check/QuizCheck.h"
 #include "quiz/QuizRules.h"
 
 namespace sorvane::edit {
 
-struct LiveCheck::Cache {};
+struct LiveCheck::Cache {
+    check::SoundFactsCache sounds;
+};
 
 LiveCheck::LiveCheck() : cache_(std::make_unique<Cache>()) {}
 
 LiveCheck::~LiveCheck() = default;
 
 void LiveCheck::run(const std::vector<std::string>& playerLines, const QString& folder) {
-    (void)playerLines;
-    (void)folder;
-    report_ = {};
+    report_ = check::checkQuizLines(playerLines, folder.toStdString(), cache_->sounds);
 }
 
 std::vector<check::Finding> LiveCheck::findingsFor(int question) const {
     std::vector<check::Finding> out;
     for (const check::Finding& finding : report_.findings) {
+        // Notes say what the form shows already (the answer's mode, a sound's length).
+        if (finding.severity == check::Severity::Note) continue;
         const int line = finding.line - 1;  // 0-based
         int owner = -2;
         if (line >= 0 && line < kHeaderLines) {
@@ -39,11 +42,18 @@ std::vector<check::Finding> LiveCheck::findingsFor(int question) const {
 
 QString LiveCheck::summary() const {
     const auto& s = report_.summary;
-    return QCoreApplication::translate("Editor", "%n question(s)", nullptr, s.questions) +
-           QStringLiteral(": ") +
-           QCoreApplication::translate("Editor", "%n error(s)", nullptr, s.errors) +
-           QStringLiteral(", ") +
-           QCoreApplication::translate("Editor", "%n warning(s)", nullptr, s.warnings);
+    // Counted in words of their own, one and many, as English needs them.
+    const auto count = [](int n, const char* one, const char* many) {
+        return n == 1 ? QCoreApplication::translate("Editor", one)
+                      : QCoreApplication::translate("Editor", many).arg(n);
+    };
+    return QCoreApplication::translate("Editor", "%1: %2, %3")
+        .arg(count(s.questions, QT_TRANSLATE_NOOP("Editor", "1 question"),
+                   QT_TRANSLATE_NOOP("Editor", "%1 questions")),
+             count(s.errors, QT_TRANSLATE_NOOP("Editor", "1 error"),
+                   QT_TRANSLATE_NOOP("Editor", "%1 errors")),
+             count(s.warnings, QT_TRANSLATE_NOOP("Editor", "1 warning"),
+                   QT_TRANSLATE_NOOP("Editor", "%1 warnings")));
 }
 
 QString describeFinding(const check::Finding& finding) {

@@ -26,7 +26,7 @@ public:
 
     const check::QuizReport& report() const { return report_; }
     // The findings on question i's lines (0-based question), or on the header (-1), or
-    // on the file as a whole and its trailing lines (-2).
+    // on the file as a whole and its trailing lines (-2); warnings and errors only.
     std::vector<check::Finding> findingsFor(int question) const;
     // "3 questions: 1 error, 2 warnings", for the status bar.
     QString summary() const;

@@ -212,5 +212,34 @@ TEST(EditorWindowTest, UndoKeyInAFieldUndoesTheDocument) {
     EXPECT_EQ(editor.window().document().header().title, "");
 }
 
+// The checker's findings beside the question they concern, and counted in the status bar,
+// as the teacher types.
+TEST(EditorWindowTest, FindingsShowAnEmptyAnswerAndAMissingSound) {
+    QTemporaryDir folder;
+    writeAll(folder.filePath("q1.wav"), QByteArray());  // found, if not playable
+    EditorUnderTest editor;
+    ASSERT_TRUE(editor.window().start(folder.filePath("quiz.txt")));
+    editor.type("Title", "T");
+    editor.click("Add question");
+    editor.type("Sound file", "q2.wav");
+    editor.type("Question text", "Listen.");
+    auto* findings = qobject_cast<QPlainTextEdit*>(editor.named("Findings"));
+    ASSERT_NE(findings, nullptr);
+    const QString shown = findings->toPlainText();
+    EXPECT_TRUE(shown.contains("line 4: error: sound file \"q2.wav\" not found"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains("line 6: warning: the typed answer is empty")) << shown.toStdString();
+    EXPECT_TRUE(editor.window().statusText().contains("1 question: 1 error, ")) << editor.window().statusText().toStdString();
+    auto* list = qobject_cast<QListWidget*>(editor.named("Questions"));
+    EXPECT_TRUE(list->item(0)->text().contains("2 findings")) << list->item(0)->text().toStdString();
+
+    // Both put right: nothing is left beside the question.
+    editor.type("Answer", "green");
+    editor.clearField("Sound file");
+    editor.type("Sound file", "q1.wav");
+    EXPECT_FALSE(findings->toPlainText().contains("not found")) << findings->toPlainText().toStdString();
+    EXPECT_FALSE(findings->toPlainText().contains("answer is empty"));
+}
+
 }  // namespace
 }  // namespace sorvane::edit::test
