@@ -18,25 +18,21 @@
 #include "sound/AudioEngine.h"
 
 namespace sorvane::edit {
-namespace {
-
-// The editor's own texts, and Qt's for its dialogs and standard buttons, in the
-// locale's language when there is a translation for it.
-void installTranslations(QApplication& app) {
-    const QLocale locale;
-    auto* own = new QTranslator(&app);
-    if (own->load(locale, QStringLiteral("sorvane-edit"), QStringLiteral("_"),
-                  QStringLiteral(":/i18n"))) {
-        QCoreApplication::installTranslator(own);
-    }
-    auto* qt = new QTranslator(&app);
-    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(qt);
-    }
+EditorTranslations::EditorTranslations(const QLocale& locale) {
+    const auto install = [this, &locale](const QString& name, const QString& folder) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(locale, name, QStringLiteral("_"), folder) &&
+            QCoreApplication::installTranslator(translator.get())) {
+            installed_.push_back(std::move(translator));
+        }
+    };
+    install(QStringLiteral("sorvane-edit"), QStringLiteral(":/i18n"));
+    install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
-}  // namespace
+EditorTranslations::~EditorTranslations() {
+    for (const auto& translator : installed_) QCoreApplication::removeTranslator(translator.get());
+}
 
 int runEditor(int argc, char** argv) {
     const CommandLine line = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -58,7 +54,7 @@ int runEditor(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("sorvane-edit"));
     QApplication::setOrganizationName(QStringLiteral(SORVANE_COMPANY));
     QApplication::setApplicationVersion(QStringLiteral(SORVANE_SHOWN_VERSION));
-    installTranslations(app);
+    const EditorTranslations translations{QLocale()};
     // Every sound of the editor goes through it. Made before the window and so destroyed
     // after it; it connects nowhere until the first Play.
     AudioEngine audio;

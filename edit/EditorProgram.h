@@ -4,7 +4,26 @@
 
 #pragma once
 
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+#include <vector>
+
 namespace sorvane::edit {
+
+// The editor's own texts and Qt's (its dialogs and standard buttons) in `locale`'s
+// language, when there are translations for it; installed while the result lives.
+class EditorTranslations {
+public:
+    explicit EditorTranslations(const QLocale& locale);
+    ~EditorTranslations();
+    EditorTranslations(const EditorTranslations&) = delete;
+    EditorTranslations& operator=(const EditorTranslations&) = delete;
+
+private:
+    std::vector<std::unique_ptr<QTranslator>> installed_;
+};
 
 // The whole editor: its command line, application set-up, translations, the window and
 // the event loop. Returns the program's exit status.

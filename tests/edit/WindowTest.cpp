@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "EditorTestSupport.h"
+#include "edit/EditorProgram.h"
 
 namespace sorvane::edit::test {
 namespace {
@@ -239,6 +240,16 @@ TEST(EditorWindowTest, FindingsShowAnEmptyAnswerAndAMissingSound) {
     editor.type("Sound file", "q1.wav");
     EXPECT_FALSE(findings->toPlainText().contains("not found")) << findings->toPlainText().toStdString();
     EXPECT_FALSE(findings->toPlainText().contains("answer is empty"));
+}
+
+// In a Japanese locale the editor speaks Japanese, Qt's own buttons too; built from the
+// .ts file at build time.
+TEST(EditorWindowTest, AJapaneseLocaleGivesJapaneseNamesAndQtTexts) {
+    const EditorTranslations japanese{QLocale(QLocale::Japanese, QLocale::Japan)};
+    EditorUnderTest editor;
+    EXPECT_NE(editor.named(QStringLiteral("タイトル")), nullptr);
+    EXPECT_NE(editor.named(QStringLiteral("二択")), nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
 }
 
 }  // namespace
