@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +115,11 @@ EditorWindow::EditorWindow(Services services, QWidget* parent)
       check_(std::make_unique<LiveCheck>()),
       preview_(std::make_unique<SoundPreview>()) {
     setObjectName(QStringLiteral("EditorWindow"));
+    QIcon icon;
+    for (int size : {32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/edit/edit-icon-%1.png").arg(size), QSize(size, size));
+    }
+    setWindowIcon(icon);
     buildParts();
     buildMenus();
     connectParts();
