@@ -248,6 +248,7 @@ void EditorWindow::setDocument(std::unique_ptr<QuizDocument> document, const QSt
     undo_.clear();
     document_ = std::move(document);
     path_ = path;
+    runCheck();
     showAll();
     if (document_->questionCount() > 0) selectQuestion(0);
     showTitle();
@@ -316,7 +317,7 @@ void EditorWindow::showList() {
         QString label = !block.memo.empty() && !block.memo.front().empty()
                             ? fromUtf8(block.memo.front())
                             : fromUtf8(block.sound);
-        const std::vector<check::Finding> findings = check_->findingsFor(i);
+        const std::vector<check::Finding>& findings = check_->findingsFor(i);
         QString text = tr("%1. %2").arg(i + 1).arg(label);
         if (document_->rawReason(i).refused()) text += tr(" (as written)");
         if (findings.size() == 1) text += tr(" – 1 finding");
@@ -415,9 +416,13 @@ void EditorWindow::pendingLine(Part p, const EditRefusal& refusal) {
     part(p)->setAccessibleDescription(reason);
 }
 
-void EditorWindow::documentChanged() {
+void EditorWindow::runCheck() {
     check_->run(document_->playerLines(),
                 path_.isEmpty() ? QDir::currentPath() : QFileInfo(path_).absolutePath());
+}
+
+void EditorWindow::documentChanged() {
+    runCheck();
     showing_ = true;
     showList();
     showFindings();

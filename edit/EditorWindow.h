@@ -117,6 +117,7 @@ private:
     void showHelp();
 
     bool maySave();
+    void runCheck();
     void documentChanged();
 
     Services services_;

@@ -21,10 +21,9 @@ LiveCheck::~LiveCheck() = default;
 
 void LiveCheck::run(const std::vector<std::string>& playerLines, const QString& folder) {
     report_ = check::checkQuizLines(playerLines, folder.toStdString(), cache_->sounds);
-}
-
-std::vector<check::Finding> LiveCheck::findingsFor(int question) const {
-    std::vector<check::Finding> out;
+    // Sorted by owner once, so that each question's list is a look-up: the window asks
+    // for every question's after each keystroke.
+    byOwner_.assign(static_cast<std::size_t>(report_.summary.questions) + 2, {});
     for (const check::Finding& finding : report_.findings) {
         // Notes say what the form shows already (the answer's mode, a sound's length).
         if (finding.severity == check::Severity::Note) continue;
@@ -35,9 +34,14 @@ std::vector<check::Finding> LiveCheck::findingsFor(int question) const {
         } else if (line >= kHeaderLines && line / kBlockLines - 1 < report_.summary.questions) {
             owner = line / kBlockLines - 1;  // block n holds question n - 1
         }
-        if (owner == question) out.push_back(finding);
+        byOwner_[static_cast<std::size_t>(owner + 2)].push_back(finding);
     }
-    return out;
+}
+
+const std::vector<check::Finding>& LiveCheck::findingsFor(int question) const {
+    static const std::vector<check::Finding> none;
+    const auto index = static_cast<std::size_t>(question + 2);
+    return question >= -2 && index < byOwner_.size() ? byOwner_[index] : none;
 }
 
 QString LiveCheck::summary() const {

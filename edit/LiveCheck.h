@@ -27,7 +27,7 @@ public:
     const check::QuizReport& report() const { return report_; }
     // The findings on question i's lines (0-based question), or on the header (-1), or
     // on the file as a whole and its trailing lines (-2); warnings and errors only.
-    std::vector<check::Finding> findingsFor(int question) const;
+    const std::vector<check::Finding>& findingsFor(int question) const;
     // "3 questions: 1 error, 2 warnings", for the status bar.
     QString summary() const;
 
@@ -35,6 +35,7 @@ private:
     struct Cache;
     std::unique_ptr<Cache> cache_;
     check::QuizReport report_;
+    std::vector<std::vector<check::Finding>> byOwner_;  // [0] the file, [1] the header, ...
 };
 
 // "line 7: error: the answer line is empty", in the window's words.

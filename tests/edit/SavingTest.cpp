@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -120,6 +121,43 @@ TEST(EditorSavingTest, ClosingWithChangesAsks) {
         EXPECT_EQ(editor.asked.size(), 1);
         EXPECT_EQ(readAll(path) != kOriginal, c.saved);
     }
+}
+
+// A character code page 932 has no code for: the teacher is asked, and UTF-8 with a
+// byte-order mark carries it; declined, nothing is written.
+TEST(EditorSavingTest, TextShiftJisCannotCarryIsOfferedUtf8) {
+    for (const EditorWindow::Reply reply : {EditorWindow::Reply::Yes, EditorWindow::Reply::No}) {
+        const bool utf8 = reply == EditorWindow::Reply::Yes;
+        SCOPED_TRACE(utf8 ? "UTF-8" : "declined");
+        QTemporaryDir folder;
+        const QString path = folder.filePath("quiz.txt");
+        EditorUnderTest editor;
+        editor.replies[EditorWindow::Question::UseUtf8] = reply;
+        ASSERT_TRUE(editor.window().start(path));
+        editor.type("Title", QStringLiteral("한국어"));
+        EXPECT_EQ(editor.window().save(), utf8);
+        ASSERT_EQ(editor.asked.size(), 1);
+        EXPECT_TRUE(editor.asked.front().contains(QStringLiteral("한"))) << editor.asked.front().toStdString();
+        if (utf8) {
+            EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF") + QStringLiteral("한국어").toUtf8() + "\r\n\r\n\r\n");
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(path));
+            EXPECT_TRUE(editor.window().isWindowModified());
+        }
+    }
+}
+
+// What the player refuses to open, the editor refuses too, with the reason.
+TEST(EditorSavingTest, AFileThePlayerRefusesIsRefused) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("short.txt");
+    writeAll(path, "only\r\ntwo lines\r\n");
+    EditorUnderTest editor;
+    EXPECT_FALSE(editor.window().start(path));
+    ASSERT_EQ(editor.told.size(), 1);
+    EXPECT_TRUE(editor.told.front().contains("three lines")) << editor.told.front().toStdString();
+    EXPECT_TRUE(editor.window().quizPath().isEmpty()) << "it would be saved over";
+    EXPECT_EQ(readAll(path), "only\r\ntwo lines\r\n");
 }
 
 }  // namespace

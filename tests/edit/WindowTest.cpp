@@ -242,6 +242,17 @@ TEST(EditorWindowTest, FindingsShowAnEmptyAnswerAndAMissingSound) {
     EXPECT_FALSE(findings->toPlainText().contains("answer is empty"));
 }
 
+TEST(EditorWindowTest, FindingsShowAsSoonAsAQuizIsOpened) {
+    QTemporaryDir folder;
+    writeAll(folder.filePath("quiz.txt"), "T\r\nI/\r\n\r\ngone.wav\r\ntext/\r\nanswer\r\n");
+    EditorUnderTest editor;
+    ASSERT_TRUE(editor.window().start(folder.filePath("quiz.txt")));
+    EXPECT_TRUE(editor.window().statusText().startsWith("1 question: 1 error"))
+        << editor.window().statusText().toStdString();
+    auto* list = qobject_cast<QListWidget*>(editor.named("Questions"));
+    EXPECT_TRUE(list->item(0)->text().contains("1 finding")) << list->item(0)->text().toStdString();
+}
+
 // In a Japanese locale the editor speaks Japanese, Qt's own buttons too; built from the
 // .ts file at build time.
 TEST(EditorWindowTest, AJapaneseLocaleGivesJapaneseNamesAndQtTexts) {
