@@ -12,14 +12,30 @@ DocumentEdit::DocumentEdit(EditTarget& target, QuizDocument after, Where where,
                            const QString& text)
     : QUndoCommand(text), target_(target), other_(std::move(after)), where_(where) {}
 
+namespace {
+
+bool inHeader(Part part) {
+    return part == Part::Title || part == Part::Introduction || part == Part::IntroductionHint ||
+           part == Part::FontSize;
+}
+
+}  // namespace
+
+EditTarget::Scope DocumentEdit::scope() const {
+    // Typing changes the lines of the header or of the one question typed in; anything
+    // else may change the list itself.
+    if (!where_.typing) return EditTarget::Scope::All;
+    return inHeader(where_.part) ? EditTarget::Scope::Header : EditTarget::Scope::Question;
+}
+
 void DocumentEdit::redo() {
     std::swap(target_.editedDocument(), other_);
-    target_.showEdit(where_.question);
+    target_.showEdit(where_.question, scope());
 }
 
 void DocumentEdit::undo() {
     std::swap(target_.editedDocument(), other_);
-    target_.showEdit(where_.questionBefore);
+    target_.showEdit(where_.questionBefore, scope());
 }
 
 int DocumentEdit::id() const { return where_.typing ? 1 : -1; }

@@ -32,6 +32,8 @@ public:
     bool mergeWith(const QUndoCommand* other) override;
 
 private:
+    EditTarget::Scope scope() const;
+
     EditTarget& target_;
     QuizDocument other_;  // after the edit until the first redo, then before it
     Where where_;

@@ -12,8 +12,11 @@ namespace sorvane::edit {
 class EditTarget {
 public:
     virtual QuizDocument& editedDocument() = 0;
+    // What a command changed: only the header, only one question's lines, or anything
+    // (the list of questions itself). The views and the checks redo only that much.
+    enum class Scope { Header, Question, All };
     // The command has changed the document; show it with `question` selected (-1: none).
-    virtual void showEdit(int question) = 0;
+    virtual void showEdit(int question, Scope scope) = 0;
 
 protected:
     ~EditTarget() = default;

@@ -34,7 +34,7 @@ EditorTranslations::~EditorTranslations() {
     for (const auto& translator : installed_) QCoreApplication::removeTranslator(translator.get());
 }
 
-int runEditor(int argc, char** argv) {
+int runEditor(int argc, char** argv, const std::function<void(QWidget& window)>& whenShown) {
     const CommandLine line = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
     case CommandLine::Action::Help:
@@ -62,6 +62,7 @@ int runEditor(int argc, char** argv) {
     EditorWindow window(EditorWindow::Services::forDesktop());
     window.start(QString::fromLocal8Bit(line.quizPath.c_str()));
     window.show();
+    if (whenShown) whenShown(window);
     return QApplication::exec();
 }
 

@@ -7,8 +7,11 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+class QWidget;
 
 namespace sorvane::edit {
 
@@ -26,7 +29,9 @@ private:
 };
 
 // The whole editor: its command line, application set-up, translations, the window and
-// the event loop. Returns the program's exit status.
-int runEditor(int argc, char** argv);
+// the event loop. `whenShown` runs once the window has been shown, just before the event
+// loop starts (the start-up benchmark learns from it when the window is idle). Returns
+// the program's exit status.
+int runEditor(int argc, char** argv, const std::function<void(QWidget& window)>& whenShown = {});
 
 }  // namespace sorvane::edit

@@ -262,20 +262,26 @@ void EditorWindow::selectQuestion(int index) {
     static_cast<QListWidget*>(part(Part::Questions))->setCurrentRow(index);
 }
 
-void EditorWindow::showEdit(int question) {
+void EditorWindow::showEdit(int question, Scope scope) {
     showing_ = true;
+    lastScope_ = scope;
     refusal_->clear();
     showHeader();
-    showList();
-    auto* list = static_cast<QListWidget*>(part(Part::Questions));
     const int count = document_->questionCount();
-    list->setCurrentRow(count == 0 ? -1 : std::clamp(question, 0, count - 1));
+    const int selected = count == 0 ? -1 : std::clamp(question, 0, count - 1);
+    if (scope == Scope::All) {
+        labelRows(0, count);
+    } else if (scope == Scope::Question) {
+        labelRows(selected, selected + 1);
+    }
+    showRows();
+    static_cast<QListWidget*>(part(Part::Questions))->setCurrentRow(selected);
     showQuestion();
     showFindings();
     showing_ = false;
 }
 
-void EditorWindow::showAll() { showEdit(selectedQuestion()); }
+void EditorWindow::showAll() { showEdit(selectedQuestion(), Scope::All); }
 
 void EditorWindow::showTitle() {
     const QString name = path_.isEmpty() ? tr("New quiz") : QFileInfo(path_).fileName();
@@ -307,21 +313,30 @@ void EditorWindow::showHeader() {
                                   : tr("as written: %1").arg(fromUtf8(header.fontSizeLine)));
 }
 
-void EditorWindow::showList() {
-    auto* list = static_cast<QListWidget*>(part(Part::Questions));
+void EditorWindow::labelRows(int from, int to) {
     const int count = document_->questionCount();
-    while (list->count() > count) delete list->takeItem(list->count() - 1);
-    while (list->count() < count) list->addItem(QString());
-    for (int i = 0; i < count; ++i) {
+    rowLabels_.resize(count);
+    for (int i = std::max(from, 0); i < std::min(to, count); ++i) {
         const QuestionBlock block = document_->question(i);
         QString label = !block.memo.empty() && !block.memo.front().empty()
                             ? fromUtf8(block.memo.front())
                             : fromUtf8(block.sound);
-        const std::vector<check::Finding>& findings = check_->findingsFor(i);
-        QString text = tr("%1. %2").arg(i + 1).arg(label);
-        if (document_->rawReason(i).refused()) text += tr(" (as written)");
-        if (findings.size() == 1) text += tr(" – 1 finding");
-        if (findings.size() > 1) text += tr(" – %1 findings").arg(findings.size());
+        label = tr("%1. %2").arg(i + 1).arg(label);
+        if (document_->rawReason(i).refused()) label += tr(" (as written)");
+        rowLabels_[static_cast<std::size_t>(i)] = label;
+    }
+}
+
+void EditorWindow::showRows() {
+    auto* list = static_cast<QListWidget*>(part(Part::Questions));
+    const int count = static_cast<int>(rowLabels_.size());
+    while (list->count() > count) delete list->takeItem(list->count() - 1);
+    while (list->count() < count) list->addItem(QString());
+    for (int i = 0; i < count; ++i) {
+        QString text = rowLabels_[static_cast<std::size_t>(i)];
+        const std::size_t findings = check_->findingsFor(i).size();
+        if (findings == 1) text += tr(" – 1 finding");
+        if (findings > 1) text += tr(" – %1 findings").arg(findings);
         QListWidgetItem* item = list->item(i);
         if (item->text() != text) item->setText(text);
     }
@@ -417,14 +432,22 @@ void EditorWindow::pendingLine(Part p, const EditRefusal& refusal) {
 }
 
 void EditorWindow::runCheck() {
-    check_->run(document_->playerLines(),
-                path_.isEmpty() ? QDir::currentPath() : QFileInfo(path_).absolutePath());
+    const QString folder = path_.isEmpty() ? QDir::currentPath() : QFileInfo(path_).absolutePath();
+    const int i = selectedQuestion();
+    if (lastScope_ == Scope::Header) {
+        check_->rerunHeader(document_->headerLines(), folder);
+    } else if (lastScope_ == Scope::Question && i >= 0 && i < document_->questionCount()) {
+        check_->rerunQuestion(i, document_->headerLines(), document_->questionLines(i), folder);
+    } else {
+        check_->run(document_->playerLines(), folder);
+    }
+    lastScope_ = Scope::All;
 }
 
 void EditorWindow::documentChanged() {
     runCheck();
     showing_ = true;
-    showList();
+    showRows();
     showFindings();
     showing_ = false;
     setWindowModified(!undo_.isClean());

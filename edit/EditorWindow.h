@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "edit/EditTarget.h"
 #include "edit/EditorDesign.h"
@@ -81,7 +82,7 @@ public:
 
     // EditTarget
     QuizDocument& editedDocument() override { return *document_; }
-    void showEdit(int question) override;
+    void showEdit(int question, Scope scope) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,7 +95,8 @@ private:
     void setDocument(std::unique_ptr<QuizDocument> document, const QString& path);
     void showAll();
     void showHeader();
-    void showList();
+    void labelRows(int from, int to);
+    void showRows();
     void showQuestion();
     void showFindings();
     void showTitle();
@@ -132,6 +134,8 @@ private:
     std::unique_ptr<LiveCheck> check_;
     std::unique_ptr<SoundPreview> preview_;
     bool showing_ = false;  // widgets being set from the document: not the teacher's edit
+    Scope lastScope_ = Scope::All;  // what the last command changed, for the checks
+    std::vector<QString> rowLabels_;  // each question's entry in the list, findings aside
 };
 
 }  // namespace sorvane::edit

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/QuizReport.h"
+#include "quiz/QuestionBlock.h"
 
 namespace sorvane::edit {
 
@@ -23,6 +24,12 @@ public:
 
     // Checks the lines the player would read, sounds looked up in `folder`.
     void run(const std::vector<std::string>& playerLines, const QString& folder);
+    // Checks again only the header's lines, or only question i's three lines (after the
+    // header's), keeping every other finding: the checker looks at each block on its own,
+    // so after typing in one field this gives what run() would, at the cost of one block.
+    void rerunHeader(const BlockLines& header, const QString& folder);
+    void rerunQuestion(int i, const BlockLines& header, const BlockLines& block,
+                       const QString& folder);
 
     const check::QuizReport& report() const { return report_; }
     // The findings on question i's lines (0-based question), or on the header (-1), or
@@ -32,6 +39,9 @@ public:
     QString summary() const;
 
 private:
+    void sortFindings();
+    void replaceFindings(int owner, const check::QuizReport& part, int lineShift);
+
     struct Cache;
     std::unique_ptr<Cache> cache_;
     check::QuizReport report_;

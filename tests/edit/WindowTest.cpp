@@ -253,6 +253,37 @@ TEST(EditorWindowTest, FindingsShowAsSoonAsAQuizIsOpened) {
     EXPECT_TRUE(list->item(0)->text().contains("1 finding")) << list->item(0)->text().toStdString();
 }
 
+// After typing only the edited block is checked again; what it shows must be what a full
+// check of the same quiz shows.
+TEST(EditorWindowTest, FindingsAfterTypingAreThoseOfAFullCheck) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("quiz.txt");
+    writeAll(path, "T\r\nI/\r\n14\r\ngone.wav\r\ntext/\r\nanswer\r\n"
+                   "also-gone.wav\r\nmore/\r\n\r\nthird.wav\r\nx/\r\ny\r\n");
+    EditorUnderTest editor;
+    ASSERT_TRUE(editor.window().start(path));
+    editor.window().selectQuestion(1);
+    editor.type("Answer", "now typed");
+    editor.clearField("Title");
+    editor.window().selectQuestion(2);
+    editor.clearField("Sound file");
+    editor.type("Sound file", "gone.wav");
+    ASSERT_TRUE(editor.window().save());
+
+    EditorUnderTest fresh;
+    ASSERT_TRUE(fresh.window().start(path));
+    EXPECT_EQ(editor.window().statusText(), fresh.window().statusText());
+    auto* edited = qobject_cast<QListWidget*>(editor.named("Questions"));
+    auto* full = qobject_cast<QListWidget*>(fresh.named("Questions"));
+    ASSERT_EQ(edited->count(), full->count());
+    for (int i = 0; i < full->count(); ++i) {
+        EXPECT_EQ(edited->item(i)->text(), full->item(i)->text()) << "question " << i + 1;
+        editor.window().selectQuestion(i);
+        fresh.window().selectQuestion(i);
+        EXPECT_EQ(lineText(editor, "Findings"), lineText(fresh, "Findings")) << "question " << i + 1;
+    }
+}
+
 // In a Japanese locale the editor speaks Japanese, Qt's own buttons too; built from the
 // .ts file at build time.
 TEST(EditorWindowTest, AJapaneseLocaleGivesJapaneseNamesAndQtTexts) {
