@@ -24,8 +24,6 @@ namespace sorvane {
 
 namespace {
 
-AudioEngine* theEngine = nullptr;
-
 // How often each sound's loop is checked against the stall bound.
 constexpr pa_usec_t kCheckUs = 100000;
 
@@ -63,9 +61,7 @@ AudioEngine::Lock::~Lock() {
     if (mainloop_) pa_threaded_mainloop_unlock(mainloop_);
 }
 
-AudioEngine::AudioEngine() {
-    if (theEngine == nullptr) theEngine = this;
-}
+AudioEngine::AudioEngine() = default;
 
 AudioEngine::~AudioEngine() {
     if (mainloop_) {
@@ -82,15 +78,6 @@ AudioEngine::~AudioEngine() {
         pa_threaded_mainloop_stop(mainloop_);
         pa_threaded_mainloop_free(mainloop_);
     }
-    if (theEngine == this) theEngine = nullptr;
-}
-
-AudioEngine& AudioEngine::current() {
-    if (theEngine == nullptr) {
-        std::cerr << "Sorvane: no AudioEngine was made before the first player\n";
-        std::abort();
-    }
-    return *theEngine;
 }
 
 void AudioEngine::ensureStarted() {

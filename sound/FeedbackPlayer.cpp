@@ -64,8 +64,10 @@ QString findSoundFile(const QString& name, const QString& dataFolder) {
                          : QFileInfo(QString::fromStdString(found.string())).absoluteFilePath();
 }
 
-FeedbackPlayer::FeedbackPlayer(QString dataFolder, QObject* parent)
-    : QObject(parent), dataFolder_(std::move(dataFolder)), output_(new SoundOutput(this)) {}
+FeedbackPlayer::FeedbackPlayer(AudioEngine& engine, QString dataFolder, QObject* parent)
+    : QObject(parent),
+      dataFolder_(std::move(dataFolder)),
+      output_(new SoundOutput(engine, this)) {}
 
 FeedbackPlayer::~FeedbackPlayer() = default;
 

@@ -40,7 +40,8 @@ QString questionSoundPath(const QString& name) {
         .absoluteFilePath();
 }
 
-MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), output_(new SoundOutput(this)) {}
+MediaPlayer::MediaPlayer(AudioEngine& engine, QObject* parent)
+    : QObject(parent), output_(new SoundOutput(engine, this)) {}
 
 MediaPlayer::~MediaPlayer() { Close(); }
 

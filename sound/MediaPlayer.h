@@ -16,6 +16,7 @@
 namespace sorvane {
 
 class AudioDecoder;
+class AudioEngine;
 class FeedLoop;
 class OutputWatch;
 class SoundOutput;
@@ -26,7 +27,8 @@ class MediaPlayer : public QObject, public QuestionPlayer {
     Q_OBJECT
     Q_PROPERTY(QString fileName READ fileNameQ)
 public:
-    explicit MediaPlayer(QObject* parent = nullptr);
+    // `engine` plays its sounds and must outlive it.
+    explicit MediaPlayer(AudioEngine& engine, QObject* parent = nullptr);
     ~MediaPlayer() override;
 
     void setFileName(const std::string& fileName) override;

@@ -31,8 +31,8 @@ bool OutputWatch::isAudible() const {
     return output_.playback_->loop().audible();
 }
 
-SoundOutput::SoundOutput(QObject* parent)
-    : QObject(parent), engine_(AudioEngine::current()), watch_(*this) {}
+SoundOutput::SoundOutput(AudioEngine& engine, QObject* parent)
+    : QObject(parent), engine_(engine), watch_(*this) {}
 
 SoundOutput::~SoundOutput() { stop(); }
 

@@ -49,13 +49,13 @@ private:
     std::chrono::steady_clock::time_point firstBlockAt_{};
 };
 
-// Plays one sound at a time through the process's AudioEngine: the sound is decoded and
+// Plays one sound at a time through the engine it is given: the sound is decoded and
 // written on the audio thread, and this side only starts and stops it and hears, through
 // its event queue, that it has ended.
 class SoundOutput : public QObject {
     Q_OBJECT
 public:
-    explicit SoundOutput(QObject* parent = nullptr);
+    explicit SoundOutput(AudioEngine& engine, QObject* parent = nullptr);
     ~SoundOutput() override;
 
     // Stops what was playing and plays `source` from where it stands.

@@ -45,7 +45,7 @@ TEST(BusyWindow, HoldingTheWindowsThreadForASecondLeavesNoHole) {
 
     test::MonitorRecorder recorder(dir.filePath(QStringLiteral("monitor.raw")));
     ASSERT_TRUE(recorder.started());
-    MediaPlayer question;
+    MediaPlayer question(test::engine());
     question.setFileName(dir.filePath(QStringLiteral("q.wav")).toStdString());
     question.Open();
     question.Play();

@@ -49,7 +49,7 @@ TEST(EverySample, QuestionThenFeedbackSoundAreHeardWholeFromAQuietSink) {
 
     test::MonitorRecorder recorder(dir.filePath(QStringLiteral("monitor.raw")));
     ASSERT_TRUE(recorder.started()) << "parec records nothing";
-    MediaPlayer question;
+    MediaPlayer question(test::engine());
     // Slowed and set back: at 1.0 the file's samples reach the server as they are.
     question.setSpeed(0.5);
     question.setSpeed(1.0);
@@ -57,7 +57,7 @@ TEST(EverySample, QuestionThenFeedbackSoundAreHeardWholeFromAQuietSink) {
     question.Open();
     question.Play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, kBoundMs));
-    FeedbackPlayer feedback(folder.path());
+    FeedbackPlayer feedback(test::engine(), folder.path());
     feedback.play("seikai.wav");
     // Whatever the server still holds reaches the monitor within a second of audio.
     ASSERT_TRUE(recorder.recordMore(2000));

@@ -53,7 +53,7 @@ bool startsPlaying(MediaPlayer& player, qint64 pastMs = 0) {
 class MediaPlayerFormat : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MediaPlayerFormat, OpensAtTheStartAndPlaysInTheBackground) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     const QString name = dataFile(QString::fromLatin1(GetParam()));
     ASSERT_NO_THROW(openFile(player, name));
     EXPECT_TRUE(player.isOpen());
@@ -120,7 +120,7 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
         {"empty name", QString(), QStringLiteral("ファイル名がありません。")},
         {"web address", QStringLiteral("http://example.invalid/tone.mp3"), {}},
     };
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     for (const BadOpen& row : rows) {
         SCOPED_TRACE(row.label);
         // A sound is playing when the bad open comes.
@@ -174,7 +174,7 @@ TEST(MediaPlayerOpen, ReadsAWebAddressAsALocalPath) {
                             QDir(local).filePath(QStringLiteral("tone.wav"))));
     CurrentDirectory cwd(temp.path());
 
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     EXPECT_NO_THROW(openFile(player, QStringLiteral("http://example.invalid/tone.wav")));
     EXPECT_TRUE(player.isOpen());
     EXPECT_EQ(questionSoundPath(QStringLiteral("http://example.invalid/tone.wav")),
@@ -182,7 +182,7 @@ TEST(MediaPlayerOpen, ReadsAWebAddressAsALocalPath) {
 }
 
 TEST(MediaPlayerOpen, ResolvesABareNameAgainstTheCurrentDirectory) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     {
         CurrentDirectory cwd(QStringLiteral(SORVANE_SOUND_TEST_DATA));
         EXPECT_NO_THROW(openFile(player, QStringLiteral("half.wav")));
@@ -194,7 +194,7 @@ TEST(MediaPlayerOpen, ResolvesABareNameAgainstTheCurrentDirectory) {
 }
 
 TEST(MediaPlayerOpen, ASecondOpenStopsTheFirstSound) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     openFile(player, dataFile(QStringLiteral("tone.wav")));
     player.Play();
     ASSERT_TRUE(startsPlaying(player, 100));
@@ -209,7 +209,7 @@ TEST(MediaPlayerOpen, ASecondOpenStopsTheFirstSound) {
 }
 
 TEST(MediaPlayerPlay, OpenAndPlayAgainRestartsFromTheBeginning) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     const QString tone = dataFile(QStringLiteral("tone.wav"));
     openFile(player, tone);
     player.Play();
@@ -225,7 +225,7 @@ TEST(MediaPlayerPlay, OpenAndPlayAgainRestartsFromTheBeginning) {
 }
 
 TEST(MediaPlayerPlay, PlayAgainWithoutOpenStartsOver) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     openFile(player, dataFile(QStringLiteral("half.wav")));
     player.Play();
     ASSERT_TRUE(startsPlaying(player, 200));
@@ -239,7 +239,7 @@ TEST(MediaPlayerPlay, PlayAgainWithoutOpenStartsOver) {
 }
 
 TEST(MediaPlayerPlay, PlayWithoutAnOpenSoundDoesNothing) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     QSignalSpy queued(&player.watch(), &OutputWatch::firstBlockQueued);
     player.Play();
     EXPECT_FALSE(player.isPlaying());
@@ -248,7 +248,7 @@ TEST(MediaPlayerPlay, PlayWithoutAnOpenSoundDoesNothing) {
 }
 
 TEST(MediaPlayerClose, StopsTheSoundAndForgetsIt) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     openFile(player, dataFile(QStringLiteral("tone.wav")));
     player.Play();
     ASSERT_TRUE(startsPlaying(player));
@@ -305,7 +305,7 @@ TEST(MediaPlayerWindowsNames, OpenAsWindowsWouldFindThem) {
             ASSERT_TRUE(QFile::copy(dataFile(source), target)) << utf8(target);
         }
         CurrentDirectory cwd(quizFolder.path());
-        MediaPlayer player;
+        MediaPlayer player(test::engine());
         player.setFileName(utf8(row.name));
         if (row.opens) {
             ASSERT_NO_THROW(player.Open());
@@ -333,7 +333,7 @@ namespace sorvane {
 namespace {
 
 TEST(MediaPlayerPost, ACommandRunsOnTheAudioThreadWithTheSoundUnderWay) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     openFile(player, dataFile(QStringLiteral("tone-48k-stereo.flac")));
     player.Play();
     ASSERT_TRUE(startsPlaying(player));
@@ -395,7 +395,7 @@ bool stretcherInThePath(MediaPlayer& player) {
 }
 
 TEST(MediaPlayerSpeed, AStretcherStandsInThePathOnlyOnceTheSpeedIsNot1) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     // Long enough to stay under way through every step below.
     openFile(player, dataFile(QStringLiteral("tone-48k-stereo.flac")));
     player.Play();
@@ -417,7 +417,7 @@ TEST(MediaPlayerSpeed, AStretcherStandsInThePathOnlyOnceTheSpeedIsNot1) {
 }
 
 TEST(MediaPlayerSpeed, ASpeedOutOfRangeIsRefusedAndChangesNothing) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     player.setSpeed(0.5);
     for (const double speed : {0.0, -0.5, 4.5, std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(speed);

@@ -28,7 +28,7 @@ TEST(NoServer, SoundsKeepTheirTimeOnTheirOwnClockAndSaySoOnce) {
     testing::internal::CaptureStderr();
 
     // A feedback sound still blocks for its length, twice, on the clock.
-    FeedbackPlayer feedback(QStringLiteral(SORVANE_SOUND_TEST_DATA));
+    FeedbackPlayer feedback(test::engine(), QStringLiteral(SORVANE_SOUND_TEST_DATA));
     QSignalSpy started(&feedback.watch(), &OutputWatch::started);
     for (int round = 0; round < 2; ++round) {
         bool audible = true;
@@ -44,7 +44,7 @@ TEST(NoServer, SoundsKeepTheirTimeOnTheirOwnClockAndSaySoOnce) {
     EXPECT_EQ(started.size(), 2);
 
     // A question sound plays in the background, moves forward and ends.
-    MediaPlayer question;
+    MediaPlayer question(test::engine());
     question.setFileName(dataFile(QStringLiteral("tone.wav")).toStdString());
     question.Open();
     QElapsedTimer clock;

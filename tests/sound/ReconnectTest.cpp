@@ -41,7 +41,7 @@ struct Kind {
 
 void playQuestion(const QString& folder, const QString& file,
                   const std::function<void()>& whilePlaying, bool& audible) {
-    MediaPlayer question;
+    MediaPlayer question(test::engine());
     question.setFileName(QDir(folder).filePath(file).toStdString());
     question.Open();
     question.Play();
@@ -53,7 +53,7 @@ void playQuestion(const QString& folder, const QString& file,
 
 void playFeedback(const QString& folder, const QString& file,
                   const std::function<void()>& whilePlaying, bool& audible) {
-    FeedbackPlayer feedback(folder);
+    FeedbackPlayer feedback(test::engine(), folder);
     QObject::connect(&feedback.watch(), &OutputWatch::firstBlockQueued, [&] {
         QTimer::singleShot(300, [&] {
             audible = feedback.watch().isAudible();
@@ -76,7 +76,7 @@ TEST(Reconnect, ASoundAfterTheServerCameBackIsHeardWhole) {
     const Kind kinds[] = {{"question sound", playQuestion}, {"feedback sound", playFeedback}};
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        QSignalSpy lost(&AudioEngine::current(), &AudioEngine::outputLost);
+        QSignalSpy lost(&test::engine(), &AudioEngine::outputLost);
         bool audible = false;
         bool killed = false;
         kind.play(

@@ -133,7 +133,7 @@ TEST_F(SpeedRecording, EachFormatAtEachSpeedKeepsItsPitchAndLastsItsLengthOverTh
         {"AAC in .m4a", test::dataFile(QStringLiteral("tone.m4a"))},
     };
 
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     for (const auto& format : formats) {
         int sourceRate = 0;
         const std::vector<float> source = decodedSource(format.file, sourceRate);
@@ -172,7 +172,7 @@ TEST_F(SpeedRecording, AChangeWhilePlayingGoesOnFromWhereTheSoundStands) {
     };
     for (const Row row : {Row{1.0, 0.5}, Row{0.5, 1.0}, Row{0.75, 0.6}}) {
         SCOPED_TRACE(std::to_string(row.from) + " to " + std::to_string(row.to));
-        MediaPlayer player;
+        MediaPlayer player(test::engine());
         player.setSpeed(row.from);
         double changedAfter = 0;  // seconds from the first block handed over to the change
         const std::vector<float> recording = record(player, path("tone.wav"), [&] {

@@ -42,8 +42,8 @@ TEST(SoundStress, FiveHundredQuestionSoundsAndThreeHundredFeedbackSounds) {
     for (std::size_t i = 0; i < blip.size(); ++i) blip[i] = 0.2f * float(std::sin(i * 0.3));
     ASSERT_TRUE(
         test::writeWav(QDir(folder.path()).filePath(QStringLiteral("blip.wav")), 16000, 1, blip));
-    FeedbackPlayer feedback(folder.path());
-    MediaPlayer question;
+    FeedbackPlayer feedback(test::engine(), folder.path());
+    MediaPlayer question(test::engine());
 
     int questions = 0;
     int feedbacks = 0;
