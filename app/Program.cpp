@@ -41,8 +41,8 @@ int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>
                                         dataFolderFor(QCoreApplication::applicationDirPath()));
     } catch (const std::exception& error) {
         // Without its feedback sound the program cannot start; say why and fail.
-        const QString message = QString::fromUtf8(error.what());
-        std::cerr << AppInfo::name().toStdString() << ": " << error.what() << '\n';
+        const QString message = errorMessage(error);
+        std::cerr << AppInfo::name().toStdString() << ": " << message.toStdString() << '\n';
         showMessage(nullptr, QMessageBox::Critical, message);
         return 1;
     }

@@ -110,7 +110,7 @@ void TForm1::guarded(const std::function<void()>& handler) {
         try {
             next();
         } catch (const std::exception& error) {
-            reportError_(QString::fromUtf8(error.what()));
+            reportError_(errorMessage(error));
         }
         handling_ = false;
         applyFocus();

@@ -10,8 +10,8 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
-#include "quiz/PlatformError.h"
 #include "quiz/WindowsNames.h"
 #include "sound/AudioDecoder.h"
 #include "sound/DecodeReasons.h"
@@ -21,15 +21,10 @@
 
 namespace sorvane {
 
-namespace {
-
-std::string openError(const std::string& fileName, const QString& reason) {
-    return QStringLiteral("サウンドファイル \"%1\" を開けません: %2")
-        .arg(QString::fromStdString(fileName), reason)
-        .toStdString();
-}
-
-}  // namespace
+SoundOpenError::SoundOpenError(std::string fileName, std::string reason)
+    : PlatformError("cannot open the sound file \"" + fileName + "\": " + reason),
+      fileName_(std::move(fileName)),
+      reason_(std::move(reason)) {}
 
 QString questionSoundPath(const QString& name) {
     // In the quiz's folder (the current directory), as written first; a quiz folder made
@@ -52,14 +47,13 @@ QString MediaPlayer::fileNameQ() const { return QString::fromStdString(fileName_
 void MediaPlayer::Open() {
     Close();
     if (fileName_.empty()) {
-        throw PlatformError(openError(fileName_, QStringLiteral("ファイル名がありません。")));
+        throw SoundOpenError(fileName_, englishReason(DecodeFailure::NoFileName));
     }
     const QString path = questionSoundPath(QString::fromStdString(fileName_));
     try {
         decoder_ = openPath(path);
     } catch (const AudioDecodeError& error) {
-        throw PlatformError(
-            openError(fileName_, QString::fromStdString(japaneseDecodeReason(error.what()))));
+        throw SoundOpenError(fileName_, error.what());
     }
     path_ = path;
     open_ = true;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "quiz/PlatformError.h"
 #include "run/Sound.h"
 
 namespace sorvane {
@@ -20,6 +21,20 @@ class AudioEngine;
 class FeedLoop;
 class OutputWatch;
 class SoundOutput;
+
+// Why Open failed: the sound's name as the quiz wrote it and the decoder's reason, both
+// as they came (the reason in the decoders' English, sound/DecodeReasons.h). The window
+// words them for the learner; what() is the English, for a log.
+class SoundOpenError : public PlatformError {
+public:
+    SoundOpenError(std::string fileName, std::string reason);
+    const std::string& fileName() const { return fileName_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string fileName_;
+    std::string reason_;
+};
 
 // The question player MediaPlayer1. Open opens a decoder for the file on the calling
 // thread, with no event loop; Play hands it to the audio thread and returns at once.

@@ -25,6 +25,7 @@
 
 #include "SoundTestSupport.h"
 #include "quiz/PlatformError.h"
+#include "sound/DecodeReasons.h"
 #include "sound/FeedLoop.h"
 #include "sound/SoundOutput.h"
 #include "sound/TimeStretcher.h"
@@ -93,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct BadOpen {
     std::string label;
     QString name;
-    // Our own words where the decoder has none; empty: the decoder's.
-    QString reason;
+    // The reason every decoder gives; null: whatever the decoder's library says.
+    const char* reason;
 };
 
 TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
@@ -108,17 +109,17 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
     CurrentDirectory cwd(QStringLiteral(SORVANE_SOUND_TEST_DATA));
 
     const std::vector<BadOpen> rows = {
-        // The decoders' English reasons, in the window's Japanese.
+        // The decoders' reasons, in their English: the window words them.
         {"missing file", QStringLiteral("missing.wav"),
-         QStringLiteral("ファイルが見つかりません。")},
-        {"text named .wav", QStringLiteral("text.wav"), {}},
-        {"empty file", QStringLiteral("empty.wav"), QStringLiteral("空のファイルです。")},
-        {"picture named .wav", QStringLiteral("picture.wav"), {}},
-        {"folder", folder, QStringLiteral("通常のファイルではありません。")},
-        {"named pipe", pipe, QStringLiteral("通常のファイルではありません。")},
-        {"device", QStringLiteral("/dev/zero"), QStringLiteral("通常のファイルではありません。")},
-        {"empty name", QString(), QStringLiteral("ファイル名がありません。")},
-        {"web address", QStringLiteral("http://example.invalid/tone.mp3"), {}},
+         englishReason(DecodeFailure::NotFound)},
+        {"text named .wav", QStringLiteral("text.wav"), nullptr},
+        {"empty file", QStringLiteral("empty.wav"), englishReason(DecodeFailure::Empty)},
+        {"picture named .wav", QStringLiteral("picture.wav"), nullptr},
+        {"folder", folder, englishReason(DecodeFailure::NotRegularFile)},
+        {"named pipe", pipe, englishReason(DecodeFailure::NotRegularFile)},
+        {"device", QStringLiteral("/dev/zero"), englishReason(DecodeFailure::NotRegularFile)},
+        {"empty name", QString(), englishReason(DecodeFailure::NoFileName)},
+        {"web address", QStringLiteral("http://example.invalid/tone.mp3"), nullptr},
     };
     MediaPlayer player(test::engine());
     for (const BadOpen& row : rows) {
@@ -129,27 +130,24 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
         ASSERT_TRUE(startsPlaying(player));
 
         player.setFileName(utf8(row.name));
-        std::string message;
+        std::string message, name, reason;
         try {
             player.Open();
             ADD_FAILURE() << "Open succeeded";
-        } catch (const PlatformError& e) {
+        } catch (const SoundOpenError& e) {
             message = e.what();
+            name = e.fileName();
+            reason = e.reason();
         }
         // A pipe or device is refused, not waited on (a wait would hang the test).
         std::string key = "message_" + row.label;
         std::replace(key.begin(), key.end(), ' ', '_');
         RecordProperty(key, message);
-        EXPECT_NE(message.find(utf8(QStringLiteral("\"%1\"").arg(row.name))), std::string::npos)
-            << message;
-        const std::string leadIn = utf8(QStringLiteral("を開けません: "));
-        const auto reasonAt = message.find(leadIn);
-        ASSERT_NE(reasonAt, std::string::npos) << message;
-        const std::string reason = message.substr(reasonAt + leadIn.size());
-        if (row.reason.isEmpty()) {
+        EXPECT_EQ(name, utf8(row.name));
+        if (row.reason == nullptr) {
             EXPECT_FALSE(reason.empty()) << message;
         } else {
-            EXPECT_EQ(reason, utf8(row.reason));
+            EXPECT_EQ(reason, row.reason);
         }
 
         // The earlier sound stopped and nothing is open: Play has nothing to play.
