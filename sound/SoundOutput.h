@@ -36,6 +36,9 @@ public:
     bool isAudible() const;
     // When the first block of the last sound was handed to its sink, on the audio thread.
     std::chrono::steady_clock::time_point firstBlockAt() const { return firstBlockAt_; }
+    // How much of the sound had been handed to its sink when the last command posted to
+    // it ran, in milliseconds of the sound; -1 before one has run.
+    qint64 lastCommandAtMs() const;
 
 signals:
     // A feedback sound has been opened and is about to play (`file` is the path used).
@@ -65,9 +68,9 @@ public:
     bool isPlaying() const { return playing_; }
 
     // Where a command from the window reaches the sound under way: `command` runs on the
-    // audio thread with that sound's feed loop (its source, or the stage wrapping it),
-    // in order with the loop's own work. Dropped when the sound has ended by then.
-    void post(std::function<void(FeedLoop& loop)> command);
+    // audio thread, in order with the sound's own work, while the sound and its source
+    // are alive. Dropped when the sound has ended by then.
+    void post(std::function<void()> command);
 
     OutputWatch& watch() { return watch_; }
 
@@ -83,6 +86,7 @@ private:
     std::shared_ptr<AudioEngine::Playback> playback_;
     quint64 serial_ = 0;
     bool playing_ = false;
+    qint64 commandAtMs_ = -1;  // written on the audio thread, with the engine's lock held
     OutputWatch watch_;
 };
 

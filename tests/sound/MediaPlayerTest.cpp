@@ -242,6 +242,13 @@ TEST(MediaPlayerPlay, PlayWithoutAnOpenSoundDoesNothing) {
     player.Play();
     EXPECT_FALSE(player.isPlaying());
     EXPECT_FALSE(player.watch().isPlaying());
+    // A sound started after it has had its first block queued and told: by then one
+    // started by that Play would have been told too.
+    MediaPlayer later(test::engine());
+    openFile(later, dataFile(QStringLiteral("half.wav")));
+    QSignalSpy laterQueued(&later.watch(), &OutputWatch::firstBlockQueued);
+    later.Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !laterQueued.isEmpty(); }, kStartBoundMs));
     EXPECT_TRUE(queued.isEmpty());
 }
 
@@ -338,9 +345,9 @@ TEST(MediaPlayerPost, ACommandRunsOnTheAudioThreadWithTheSoundUnderWay) {
     std::atomic<bool> ran{false};
     std::thread::id ranOn;
     AudioFormat format;
-    player.postToSound([&](FeedLoop& loop) {
+    player.postToSound([&](TimeStretcher& stretcher) {
         ranOn = std::this_thread::get_id();
-        format = loop.format();
+        format = stretcher.format();
         ran = true;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return ran.load(); }, kStartBoundMs));
@@ -352,13 +359,68 @@ TEST(MediaPlayerPost, ACommandRunsOnTheAudioThreadWithTheSoundUnderWay) {
     // one for the next sound finds the dropped one never ran.
     player.Close();
     std::atomic<bool> ranAfterClose{false};
-    player.postToSound([&](FeedLoop&) { ranAfterClose = true; });
+    player.postToSound([&](TimeStretcher&) { ranAfterClose = true; });
     openFile(player, dataFile(QStringLiteral("tone.wav")));
     player.Play();
     std::atomic<bool> ranForTheNext{false};
-    player.postToSound([&](FeedLoop&) { ranForTheNext = true; });
+    player.postToSound([&](TimeStretcher&) { ranForTheNext = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return ranForTheNext.load(); }, kStartBoundMs));
     EXPECT_FALSE(ranAfterClose.load());
+}
+
+// The audio thread's one boundary: a command that throws is reported and dropped, and
+// the sound, the commands after it and the next sound go on.
+TEST(MediaPlayerPost, ACommandThatThrowsIsReportedAndTheSoundGoesOn) {
+    MediaPlayer player(test::engine());
+    openFile(player, dataFile(QStringLiteral("half.wav")));
+    player.Play();
+    ASSERT_TRUE(startsPlaying(player));
+    ::testing::internal::CaptureStderr();
+    player.postToSound([](TimeStretcher&) { throw std::runtime_error("a command gave up"); });
+    std::atomic<bool> ranAfter{false};
+    player.postToSound([&](TimeStretcher&) { ranAfter = true; });
+    const bool after = QTest::qWaitFor([&] { return ranAfter.load(); }, kStartBoundMs);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(after) << "the command after the one that threw never ran";
+    EXPECT_NE(said.find("a command gave up"), std::string::npos) << said;
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, kStartBoundMs));
+    player.Play();
+    EXPECT_TRUE(startsPlaying(player, 100)) << "the next sound did not play";
+}
+
+// A source that throws something other than broken data ends its sound after what was
+// written, reported once; the next sound on the same output plays.
+TEST(SoundOutputBoundary, ASourceThatThrowsEndsItsSoundAndTheNextPlays) {
+    class Throwing : public AudioDecoder {
+    public:
+        AudioFormat format() const override { return {16000, 1}; }
+        std::int64_t frameCount() const override { return -1; }
+        std::int64_t read(float* out, std::int64_t maxFrames) override {
+            if (at_ >= 1600) throw std::runtime_error("the source gave up");
+            const std::int64_t n = std::min<std::int64_t>(maxFrames, 1600 - at_);
+            std::fill_n(out, n, 0.0f);
+            at_ += n;
+            return n;
+        }
+
+    private:
+        std::int64_t at_ = 0;
+    };
+    SoundOutput output(test::engine());
+    QSignalSpy finished(&output, &SoundOutput::finished);
+    ::testing::internal::CaptureStderr();
+    output.start(std::make_unique<Throwing>());
+    const bool ended = QTest::qWaitFor([&] { return !finished.isEmpty(); }, kStartBoundMs);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended) << "the sound never ended";
+    EXPECT_NE(said.find("the source gave up"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    QSignalSpy queued(&output.watch(), &OutputWatch::firstBlockQueued);
+    output.start(openPath(dataFile(QStringLiteral("half.wav"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, kStartBoundMs));
+    EXPECT_EQ(queued.size(), 1);
 }
 
 }  // namespace
@@ -367,51 +429,31 @@ TEST(MediaPlayerPost, ACommandRunsOnTheAudioThreadWithTheSoundUnderWay) {
 namespace sorvane {
 namespace {
 
-// The speed of the sound under way, as its feed loop reads it: 1.0 with no stretcher in
-// the path.
+// The speed of the sound under way, as its stretcher has it.
 double speedInThePath(MediaPlayer& player) {
     std::atomic<double> speed{-1};
-    player.postToSound([&](FeedLoop& loop) {
-        const auto* stretcher = dynamic_cast<const TimeStretcher*>(&loop.source());
-        speed = stretcher ? stretcher->speed() : 1.0;
-    });
+    player.postToSound([&](TimeStretcher& stretcher) { speed = stretcher.speed(); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return speed.load() >= 0; }, kStartBoundMs))
         << "the command did not run: no sound under way";
     return speed.load();
 }
 
-bool stretcherInThePath(MediaPlayer& player) {
-    bool found = false;
-    std::atomic<bool> ran{false};
-    player.postToSound([&](FeedLoop& loop) {
-        found = dynamic_cast<const TimeStretcher*>(&loop.source()) != nullptr;
-        ran = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.load(); }, kStartBoundMs))
-        << "the command did not run: no sound under way";
-    return found;
-}
-
-TEST(MediaPlayerSpeed, AStretcherStandsInThePathOnlyOnceTheSpeedIsNot1) {
+TEST(MediaPlayerSpeed, EverySoundHasAStretcherAndAChangeReachesTheSoundUnderWay) {
     MediaPlayer player(test::engine());
     // Long enough to stay under way through every step below.
     openFile(player, dataFile(QStringLiteral("tone-48k-stereo.flac")));
     player.Play();
     ASSERT_TRUE(startsPlaying(player));
-    EXPECT_FALSE(stretcherInThePath(player)) << "at 1.0 the file's samples go straight on";
+    EXPECT_EQ(speedInThePath(player), 1.0);
     // A change while the sound plays reaches it where it stands.
     player.setSpeed(0.6);
     EXPECT_EQ(speedInThePath(player), 0.6);
     player.setSpeed(1.0);
-    EXPECT_TRUE(stretcherInThePath(player));
     EXPECT_EQ(speedInThePath(player), 1.0);
-    // The next sound starts at the speed set, and back at 1.0 without a stretcher.
+    // The next sound starts at the speed set.
     player.setSpeed(0.75);
     player.Play();
     EXPECT_EQ(speedInThePath(player), 0.75);
-    player.setSpeed(1.0);
-    player.Play();
-    EXPECT_FALSE(stretcherInThePath(player));
 }
 
 TEST(MediaPlayerSpeed, ASpeedOutOfRangeIsRefusedAndChangesNothing) {
