@@ -18,12 +18,12 @@
 #include "SoundTestSupport.h"
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane {
 namespace {
 
 // Only there to turn a hang into a failure.
-constexpr int kBoundMs = 10000;
 
 TEST(EverySample, QuestionThenFeedbackSoundAreHeardWholeFromAQuietSink) {
     test::expectPrivateServer();
@@ -43,7 +43,7 @@ TEST(EverySample, QuestionThenFeedbackSoundAreHeardWholeFromAQuietSink) {
     QProcess list;
     list.start(QStringLiteral("pactl"),
                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
-    ASSERT_TRUE(list.waitForFinished(kBoundMs));
+    ASSERT_TRUE(list.waitForFinished(testing::kHangBoundMs));
     ASSERT_TRUE(list.readAllStandardOutput().trimmed().isEmpty())
         << "another stream is playing on the test server";
 
@@ -56,7 +56,7 @@ TEST(EverySample, QuestionThenFeedbackSoundAreHeardWholeFromAQuietSink) {
     question.setFileName(dir.filePath(QStringLiteral("q.wav")).toStdString());
     question.Open();
     question.Play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, testing::kHangBoundMs));
     FeedbackPlayer feedback(test::engine(), folder.path());
     feedback.play("seikai.wav");
     // Whatever the server still holds reaches the monitor within a second of audio.

@@ -24,12 +24,8 @@
 namespace sorvane {
 namespace {
 
-using test::CurrentDirectory;
-using test::dataFile;
-using test::playTimed;
-using test::shippedSounds;
-using test::Timed;
-using test::writeText;
+// The feedback tests' helpers (folders, fixtures, a timed play) are SoundTestSupport.h's.
+using namespace test;
 
 // ---- Files that are not there or cannot be played ----
 

@@ -24,11 +24,8 @@
 namespace sorvane {
 namespace {
 
-using test::CurrentDirectory;
-using test::dataFile;
-using test::playTimed;
-using test::shippedSounds;
-using test::Timed;
+// The feedback tests' helpers (folders, fixtures, a timed play) are SoundTestSupport.h's.
+using namespace test;
 
 TEST(FeedbackTiming, BlocksUntilTheSoundHasPlayed) {
     FeedbackPlayer player(test::engine(), QStringLiteral(SORVANE_SOUND_TEST_DATA));

@@ -29,6 +29,7 @@
 #include "sound/FeedLoop.h"
 #include "sound/SoundOutput.h"
 #include "sound/TimeStretcher.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane {
 namespace {
@@ -36,8 +37,6 @@ namespace {
 using test::CurrentDirectory;
 using test::dataFile;
 
-// Only there to turn a hang into a failure; a sound starts within a fraction of a second.
-constexpr int kStartBoundMs = 5000;
 
 std::string utf8(const QString& s) { return s.toStdString(); }
 
@@ -48,7 +47,7 @@ void openFile(MediaPlayer& player, const QString& name) {
 
 bool startsPlaying(MediaPlayer& player, qint64 pastMs = 0) {
     return QTest::qWaitFor(
-        [&] { return player.isPlaying() && player.watch().positionMs() >= pastMs; }, kStartBoundMs);
+        [&] { return player.isPlaying() && player.watch().positionMs() >= pastMs; }, testing::kHangBoundMs);
 }
 
 class MediaPlayerFormat : public ::testing::TestWithParam<const char*> {};
@@ -67,7 +66,7 @@ TEST_P(MediaPlayerFormat, OpensAtTheStartAndPlaysInTheBackground) {
     // Play returned at once; the first samples reach the sink from the audio thread, and
     // the one-second tone goes on, moves forward and ends.
     EXPECT_TRUE(player.isPlaying());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return queued.size() == 1; }, kStartBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queued.size() == 1; }, testing::kHangBoundMs));
     ASSERT_TRUE(startsPlaying(player, 100)) << "never played past 100 ms";
     const qint64 early = player.watch().positionMs();
     // Compressed codings may add a little padding of their own.
@@ -75,7 +74,7 @@ TEST_P(MediaPlayerFormat, OpensAtTheStartAndPlaysInTheBackground) {
     EXPECT_NEAR(double(length), 1000.0, 100.0);
     EXPECT_LT(early, length);
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.watch().positionMs() > early; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, kStartBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, testing::kHangBoundMs));
     EXPECT_EQ(queued.size(), 1);
 }
 
@@ -232,7 +231,7 @@ TEST(MediaPlayerPlay, PlayAgainWithoutOpenStartsOver) {
     EXPECT_LT(player.watch().positionMs(), before);
     ASSERT_TRUE(startsPlaying(player, 100));
     // To its end, after which the player is open and quiet.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, kStartBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, testing::kHangBoundMs));
     EXPECT_TRUE(player.isOpen());
 }
 
@@ -248,7 +247,7 @@ TEST(MediaPlayerPlay, PlayWithoutAnOpenSoundDoesNothing) {
     openFile(later, dataFile(QStringLiteral("half.wav")));
     QSignalSpy laterQueued(&later.watch(), &OutputWatch::firstBlockQueued);
     later.Play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !laterQueued.isEmpty(); }, kStartBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !laterQueued.isEmpty(); }, testing::kHangBoundMs));
     EXPECT_TRUE(queued.isEmpty());
 }
 
@@ -350,7 +349,7 @@ TEST(MediaPlayerPost, ACommandRunsOnTheAudioThreadWithTheSoundUnderWay) {
         format = stretcher.format();
         ran = true;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.load(); }, kStartBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.load(); }, testing::kHangBoundMs));
     EXPECT_NE(ranOn, std::this_thread::get_id());
     EXPECT_EQ(format.sampleRate, 48000);
     EXPECT_EQ(format.channels, 2);
@@ -364,7 +363,7 @@ TEST(MediaPlayerPost, ACommandRunsOnTheAudioThreadWithTheSoundUnderWay) {
     player.Play();
     std::atomic<bool> ranForTheNext{false};
     player.postToSound([&](TimeStretcher&) { ranForTheNext = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ranForTheNext.load(); }, kStartBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ranForTheNext.load(); }, testing::kHangBoundMs));
     EXPECT_FALSE(ranAfterClose.load());
 }
 
@@ -379,12 +378,12 @@ TEST(MediaPlayerPost, ACommandThatThrowsIsReportedAndTheSoundGoesOn) {
     player.postToSound([](TimeStretcher&) { throw std::runtime_error("a command gave up"); });
     std::atomic<bool> ranAfter{false};
     player.postToSound([&](TimeStretcher&) { ranAfter = true; });
-    const bool after = QTest::qWaitFor([&] { return ranAfter.load(); }, kStartBoundMs);
+    const bool after = QTest::qWaitFor([&] { return ranAfter.load(); }, testing::kHangBoundMs);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(after) << "the command after the one that threw never ran";
     EXPECT_NE(said.find("a command gave up"), std::string::npos) << said;
     EXPECT_TRUE(player.isPlaying());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, kStartBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, testing::kHangBoundMs));
     player.Play();
     EXPECT_TRUE(startsPlaying(player, 100)) << "the next sound did not play";
 }
@@ -411,7 +410,7 @@ TEST(SoundOutputBoundary, ASourceThatThrowsEndsItsSoundAndTheNextPlays) {
     QSignalSpy finished(&output, &SoundOutput::finished);
     ::testing::internal::CaptureStderr();
     output.start(std::make_unique<Throwing>());
-    const bool ended = QTest::qWaitFor([&] { return !finished.isEmpty(); }, kStartBoundMs);
+    const bool ended = QTest::qWaitFor([&] { return !finished.isEmpty(); }, testing::kHangBoundMs);
     const std::string said = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ended) << "the sound never ended";
     EXPECT_NE(said.find("the source gave up"), std::string::npos) << said;
@@ -419,7 +418,7 @@ TEST(SoundOutputBoundary, ASourceThatThrowsEndsItsSoundAndTheNextPlays) {
 
     QSignalSpy queued(&output.watch(), &OutputWatch::firstBlockQueued);
     output.start(openPath(dataFile(QStringLiteral("half.wav"))));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, kStartBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, testing::kHangBoundMs));
     EXPECT_EQ(queued.size(), 1);
 }
 
@@ -433,7 +432,7 @@ namespace {
 double speedInThePath(MediaPlayer& player) {
     std::atomic<double> speed{-1};
     player.postToSound([&](TimeStretcher& stretcher) { speed = stretcher.speed(); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return speed.load() >= 0; }, kStartBoundMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return speed.load() >= 0; }, testing::kHangBoundMs))
         << "the command did not run: no sound under way";
     return speed.load();
 }

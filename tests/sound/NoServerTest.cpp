@@ -15,6 +15,7 @@
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 #include "sound/SoundOutput.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane {
 namespace {
@@ -22,10 +23,9 @@ namespace {
 using test::dataFile;
 
 // Only there to turn a hang into a failure.
-constexpr int kWatchdogMs = 10000;
 
 TEST(NoServer, SoundsKeepTheirTimeOnTheirOwnClockAndSaySoOnce) {
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
 
     // A feedback sound still blocks for its length, twice, on the clock.
     FeedbackPlayer feedback(test::engine(), QStringLiteral(SORVANE_SOUND_TEST_DATA));
@@ -51,13 +51,13 @@ TEST(NoServer, SoundsKeepTheirTimeOnTheirOwnClockAndSaySoOnce) {
     clock.start();
     question.Play();
     EXPECT_TRUE(question.isPlaying());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 300; }, kWatchdogMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 300; }, testing::kHangBoundMs));
     EXPECT_FALSE(question.watch().isAudible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, kWatchdogMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, testing::kHangBoundMs));
     EXPECT_GE(clock.elapsed(), 990);
     EXPECT_TRUE(question.isOpen());
 
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = ::testing::internal::GetCapturedStderr();
     const std::string notice = "no audio output";
     const auto first = said.find(notice);
     ASSERT_NE(first, std::string::npos) << said;
