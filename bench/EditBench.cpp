@@ -24,6 +24,7 @@ namespace {
 using sorvane::edit::EditorWindow;
 
 constexpr int kQuestions = 2000;
+sorvane::AudioEngine* engine = nullptr;
 
 // Half the questions name the one sound that is there (decoded once, then cached), the
 // other half sounds that are missing; every tenth answer is empty: findings enough.
@@ -59,7 +60,7 @@ void OpenWithFindings(benchmark::State& state) {
     QTemporaryDir folder;
     const QString path = writeQuiz(folder);
     for (auto _ : state) {
-        EditorWindow window(quietServices(folder));
+        EditorWindow window(*engine, quietServices(folder));
         window.start(path);
         benchmark::DoNotOptimize(window.statusText());
         state.PauseTiming();
@@ -76,7 +77,7 @@ BENCHMARK(OpenWithFindings)->Unit(benchmark::kMillisecond)->UseRealTime();
 void KeystrokeInHint(benchmark::State& state) {
     QTemporaryDir folder;
     const QString path = writeQuiz(folder);
-    EditorWindow window(quietServices(folder));
+    EditorWindow window(*engine, quietServices(folder));
     window.start(path);
     window.show();
     window.selectQuestion(kQuestions / 2);
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     sorvane::AudioEngine audio;
+    engine = &audio;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -59,7 +59,7 @@ int runEditor(int argc, char** argv, const std::function<void(QWidget& window)>&
     // after it; it connects nowhere until the first Play.
     AudioEngine audio;
 
-    EditorWindow window(EditorWindow::Services::forDesktop());
+    EditorWindow window(audio, EditorWindow::Services::forDesktop());
     window.start(QString::fromLocal8Bit(line.quizPath.c_str()));
     window.show();
     if (whenShown) whenShown(window);

@@ -107,13 +107,13 @@ QString refusalText(ComposeRefusal refusal, int memoLine) {
 
 }  // namespace
 
-EditorWindow::EditorWindow(Services services, QWidget* parent)
+EditorWindow::EditorWindow(AudioEngine& engine, Services services, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
       document_(std::make_unique<QuizDocument>()),
       recovery_(services_.recoveryFolder),
       check_(std::make_unique<LiveCheck>()),
-      preview_(std::make_unique<SoundPreview>()) {
+      preview_(std::make_unique<SoundPreview>(engine)) {
     setObjectName(QStringLiteral("EditorWindow"));
     QIcon icon;
     for (int size : {32, 48, 64, 128, 256}) {

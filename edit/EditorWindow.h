@@ -21,6 +21,10 @@
 
 class QLabel;
 
+namespace sorvane {
+class AudioEngine;
+}
+
 namespace sorvane::edit {
 
 class LiveCheck;
@@ -56,7 +60,8 @@ public:
         static Services forDesktop();
     };
 
-    explicit EditorWindow(Services services, QWidget* parent = nullptr);
+    // Play goes through `engine`, which must outlive the window.
+    EditorWindow(AudioEngine& engine, Services services, QWidget* parent = nullptr);
     ~EditorWindow() override;
 
     // Opens `path`, or starts a new quiz to be saved there when it does not exist (or

@@ -16,7 +16,7 @@
 
 namespace sorvane::edit {
 
-SoundPreview::SoundPreview() = default;
+SoundPreview::SoundPreview(AudioEngine& engine) : engine_(engine) {}
 
 SoundPreview::~SoundPreview() = default;
 
@@ -28,7 +28,7 @@ QString SoundPreview::find(const QString& name, const QString& quizFolder) {
 
 void SoundPreview::play(const QString& path) {
     // Made at the first Play, so an editor that plays nothing never touches the engine.
-    if (!player_) player_ = std::make_unique<MediaPlayer>();
+    if (!player_) player_ = std::make_unique<MediaPlayer>(engine_);
     player_->setFileName(QFileInfo(path).absoluteFilePath().toStdString());
     player_->Open();
     player_->Play();

@@ -9,6 +9,7 @@
 #include <memory>
 
 namespace sorvane {
+class AudioEngine;
 class MediaPlayer;
 }
 
@@ -18,7 +19,7 @@ namespace sorvane::edit {
 // editor touches the sound layer.
 class SoundPreview {
 public:
-    SoundPreview();
+    explicit SoundPreview(AudioEngine& engine);
     ~SoundPreview();
 
     // The file a question's sound name stands for in `quizFolder`, found as the player
@@ -31,6 +32,7 @@ public:
     void stop();
 
 private:
+    AudioEngine& engine_;
     std::unique_ptr<MediaPlayer> player_;
 };
 

@@ -31,7 +31,7 @@ EditorUnderTest::EditorUnderTest(const std::function<void(EditorWindow::Services
     services.recoveryFolder = recovery_.path();
     services.recoveryDelayMs = 20;
     if (adjust) adjust(services);
-    window_ = std::make_unique<EditorWindow>(std::move(services));
+    window_ = std::make_unique<EditorWindow>(audioEngine(), std::move(services));
     showActive();
 }
 

@@ -19,6 +19,9 @@ class QWidget;
 
 namespace sorvane::edit::test {
 
+// The test program's one audio engine, made in main before any window.
+AudioEngine& audioEngine();
+
 // An editor window whose questions are answered by the test and whose messages are
 // recorded, with its recovery files in a folder of its own.
 class EditorUnderTest {

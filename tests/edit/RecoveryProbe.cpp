@@ -16,6 +16,7 @@
 
 #include "edit/EditorWindow.h"
 #include "edit/RecoveryStore.h"
+#include "sound/AudioEngine.h"
 
 using sorvane::edit::EditorWindow;
 
@@ -36,7 +37,8 @@ int main(int argc, char* argv[]) {
     };
     services.recoveryFolder = state;
     services.recoveryDelayMs = 50;
-    EditorWindow window(services);
+    sorvane::AudioEngine audio;
+    EditorWindow window(audio, services);
     if (!window.start(quiz)) return 3;
     window.show();
     auto* title = window.findChild<QLineEdit*>(QStringLiteral("Title"));

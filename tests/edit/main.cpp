@@ -13,7 +13,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "EditorTestSupport.h"
 #include "sound/AudioEngine.h"
+
+namespace {
+sorvane::AudioEngine* engine = nullptr;
+}
+
+sorvane::AudioEngine& sorvane::edit::test::audioEngine() { return *engine; }
 
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
@@ -24,6 +31,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     sorvane::AudioEngine audio;
+    engine = &audio;
 
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {
