@@ -43,7 +43,8 @@ const char* editorUsage() {
 
 const char* editorVersion() {
     // The version people know, then the file version it stands for, as sorvane-check.
-    return "sorvane-edit " SORVANE_SHOWN_VERSION " (" SORVANE_VERSION ")\n"
+    return "sorvane-edit " SORVANE_SHOWN_VERSION " (" SORVANE_VERSION
+           ")\n"
            "Copyright (C) 2026 Quenvale\n"
            "License GPL-3.0-or-later: GNU GPL version 3 or later "
            "<https://gnu.org/licenses/gpl.html>.\n"

@@ -8,8 +8,7 @@
 
 namespace sorvane::edit {
 
-DocumentEdit::DocumentEdit(EditTarget& target, QuizDocument after, Where where,
-                           const QString& text)
+DocumentEdit::DocumentEdit(EditTarget& target, QuizDocument after, Where where, const QString& text)
     : QUndoCommand(text), target_(target), other_(std::move(after)), where_(where) {}
 
 namespace {

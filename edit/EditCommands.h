@@ -19,7 +19,7 @@ public:
     // Keystrokes in one field of one question merge into one step; other edits never do.
     struct Where {
         Part part = Part::Questions;
-        int question = -1;  // selected after the edit; -1 for the header
+        int question = -1;        // selected after the edit; -1 for the header
         int questionBefore = -1;  // selected before it, shown again by undo
         bool typing = false;
     };

@@ -40,13 +40,13 @@ enum class Part {
 inline constexpr std::size_t kPartCount = static_cast<std::size_t>(Part::Findings) + 1;
 
 enum class PartWidget {
-    Line,     // a one-line text field
-    Lines,    // a text field of several lines
-    Size,     // the font-size spin box
-    List,     // the question list
-    Button,   // a push button
-    Mode,     // one of the two answer modes (radio buttons)
-    Report,   // read-only lines: the findings
+    Line,    // a one-line text field
+    Lines,   // a text field of several lines
+    Size,    // the font-size spin box
+    List,    // the question list
+    Button,  // a push button
+    Mode,    // one of the two answer modes (radio buttons)
+    Report,  // read-only lines: the findings
 };
 
 // Where a part sits: the header above, the question list on the left, the form of the
@@ -106,8 +106,8 @@ inline constexpr std::array<PartRow, kPartCount> kParts{{
      QKeySequence::UnknownKey, 0},
     {Part::RawLines, "RawLines", PartWidget::Lines, Area::Form,
      QT_TRANSLATE_NOOP("Editor", "Block lines"),
-     QT_TRANSLATE_NOOP("Editor", "The block's three lines, as written:"),
-     QKeySequence::UnknownKey, 0},
+     QT_TRANSLATE_NOOP("Editor", "The block's three lines, as written:"), QKeySequence::UnknownKey,
+     0},
     {Part::AddQuestion, "AddQuestion", PartWidget::Button, Area::ListButtons,
      QT_TRANSLATE_NOOP("Editor", "Add question"), QT_TRANSLATE_NOOP("Editor", "A&dd"),
      QKeySequence::UnknownKey, 0},

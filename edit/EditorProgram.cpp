@@ -37,17 +37,17 @@ EditorTranslations::~EditorTranslations() {
 int runEditor(int argc, char** argv, const std::function<void(QWidget& window)>& whenShown) {
     const CommandLine line = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
-    case CommandLine::Action::Help:
-        std::cout << editorUsage();
-        return 0;
-    case CommandLine::Action::Version:
-        std::cout << editorVersion();
-        return 0;
-    case CommandLine::Action::Usage:
-        std::cerr << "sorvane-edit: " << line.error << '\n' << editorUsage();
-        return 2;
-    case CommandLine::Action::Edit:
-        break;
+        case CommandLine::Action::Help:
+            std::cout << editorUsage();
+            return 0;
+        case CommandLine::Action::Version:
+            std::cout << editorVersion();
+            return 0;
+        case CommandLine::Action::Usage:
+            std::cerr << "sorvane-edit: " << line.error << '\n' << editorUsage();
+            return 2;
+        case CommandLine::Action::Edit:
+            break;
     }
 
     QApplication app(argc, argv);

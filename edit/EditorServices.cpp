@@ -15,13 +15,13 @@ namespace {
 
 QMessageBox::StandardButtons buttonsFor(EditorWindow::Question question) {
     switch (question) {
-    case EditorWindow::Question::SaveChanges:
-        return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
-    case EditorWindow::Question::OverwriteChanged:
-    case EditorWindow::Question::RestoreRecovery:
-    case EditorWindow::Question::SaveBeforeTry:
-    case EditorWindow::Question::UseUtf8:
-        return QMessageBox::Yes | QMessageBox::No;
+        case EditorWindow::Question::SaveChanges:
+            return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+        case EditorWindow::Question::OverwriteChanged:
+        case EditorWindow::Question::RestoreRecovery:
+        case EditorWindow::Question::SaveBeforeTry:
+        case EditorWindow::Question::UseUtf8:
+            return QMessageBox::Yes | QMessageBox::No;
     }
     return QMessageBox::Yes | QMessageBox::No;
 }
@@ -34,14 +34,14 @@ EditorWindow::Services EditorWindow::Services::forDesktop() {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Sorvane"), text,
                         buttonsFor(question), parent);
         switch (box.exec()) {
-        case QMessageBox::Save:
-        case QMessageBox::Yes:
-            return Reply::Yes;
-        case QMessageBox::Discard:
-        case QMessageBox::No:
-            return Reply::No;
-        default:
-            return Reply::Cancel;
+            case QMessageBox::Save:
+            case QMessageBox::Yes:
+                return Reply::Yes;
+            case QMessageBox::Discard:
+            case QMessageBox::No:
+                return Reply::No;
+            default:
+                return Reply::Cancel;
         }
     };
     services.tell = [](QWidget* parent, const QString& text) {

@@ -77,30 +77,32 @@ QString joinLines(const std::vector<std::string>& lines) {
 // The window's words for why a field refused what was typed, with the way out.
 QString refusalText(ComposeRefusal refusal, int memoLine) {
     switch (refusal) {
-    case ComposeRefusal::None:
-        return {};
-    case ComposeRefusal::LineBreak:
-        return EditorWindow::tr("A line of a quiz file cannot hold a line break.");
-    case ComposeRefusal::SlashInMemoLine:
-        return EditorWindow::tr("Line %1: a \"/\" would cut this line in two. Write the "
-                                "full-width \"／\" instead.")
-            .arg(memoLine + 1);
-    case ComposeRefusal::EmptyMemoLine:
-        return EditorWindow::tr("Line %1: only the first line of the text may be empty.")
-            .arg(memoLine + 1);
-    case ComposeRefusal::SlashInHint:
-        return EditorWindow::tr("A \"/\" would cut the hint. Write the full-width \"／\" instead.");
-    case ComposeRefusal::SlashInAnswer:
-        return EditorWindow::tr(
-            "A \"/\" would cut the answer. Write the full-width \"／\" instead.");
-    case ComposeRefusal::SlashInOtherChoice:
-        return EditorWindow::tr(
-            "A \"/\" would cut the other choice. Write the full-width \"／\" instead.");
-    case ComposeRefusal::EmptyChoice:
-        return EditorWindow::tr(
-            "A question with two choices needs its right answer: type the answer first.");
-    case ComposeRefusal::OtherChoiceWhenTyped:
-        return EditorWindow::tr("A typed answer has no other choice.");
+        case ComposeRefusal::None:
+            return {};
+        case ComposeRefusal::LineBreak:
+            return EditorWindow::tr("A line of a quiz file cannot hold a line break.");
+        case ComposeRefusal::SlashInMemoLine:
+            return EditorWindow::tr(
+                       "Line %1: a \"/\" would cut this line in two. Write the "
+                       "full-width \"／\" instead.")
+                .arg(memoLine + 1);
+        case ComposeRefusal::EmptyMemoLine:
+            return EditorWindow::tr("Line %1: only the first line of the text may be empty.")
+                .arg(memoLine + 1);
+        case ComposeRefusal::SlashInHint:
+            return EditorWindow::tr(
+                "A \"/\" would cut the hint. Write the full-width \"／\" instead.");
+        case ComposeRefusal::SlashInAnswer:
+            return EditorWindow::tr(
+                "A \"/\" would cut the answer. Write the full-width \"／\" instead.");
+        case ComposeRefusal::SlashInOtherChoice:
+            return EditorWindow::tr(
+                "A \"/\" would cut the other choice. Write the full-width \"／\" instead.");
+        case ComposeRefusal::EmptyChoice:
+            return EditorWindow::tr(
+                "A question with two choices needs its right answer: type the answer first.");
+        case ComposeRefusal::OtherChoiceWhenTyped:
+            return EditorWindow::tr("A typed answer has no other choice.");
     }
     return {};
 }
@@ -166,14 +168,14 @@ void EditorWindow::connectParts() {
     }
     connect(static_cast<QPlainTextEdit*>(part(Part::QuestionText)), &QPlainTextEdit::textChanged,
             this, [this] { questionEdited(Part::QuestionText); });
-    connect(static_cast<QPlainTextEdit*>(part(Part::RawLines)), &QPlainTextEdit::textChanged,
-            this, [this] { rawLinesEdited(); });
+    connect(static_cast<QPlainTextEdit*>(part(Part::RawLines)), &QPlainTextEdit::textChanged, this,
+            [this] { rawLinesEdited(); });
     for (Part p : {Part::TwoChoices, Part::TypedAnswer}) {
         connect(static_cast<QRadioButton*>(part(p)), &QRadioButton::clicked, this,
                 [this, p] { modeChosen(p); });
     }
-    connect(static_cast<QListWidget*>(part(Part::Questions)), &QListWidget::currentRowChanged,
-            this, [this] {
+    connect(static_cast<QListWidget*>(part(Part::Questions)), &QListWidget::currentRowChanged, this,
+            [this] {
                 if (showing_) return;
                 refusal_->clear();
                 showing_ = true;
@@ -210,9 +212,10 @@ bool EditorWindow::start(const QString& path) {
             const QByteArray bytes = file.readAll();
             DocumentLoad load = loadQuizDocument(std::string_view(bytes.constData(), bytes.size()));
             if (!load.document) {
-                const QString what = load.start.englishName.empty()
-                                         ? QString()
-                                         : tr(" (it is a %1)").arg(fromUtf8(load.start.englishName));
+                const QString what =
+                    load.start.englishName.empty()
+                        ? QString()
+                        : tr(" (it is a %1)").arg(fromUtf8(load.start.englishName));
                 services_.tell(this, tr("%1 is not a quiz file%2: a quiz starts with three "
                                         "lines, the title, the introduction and the font size.")
                                          .arg(absolute, what));
@@ -357,18 +360,20 @@ void EditorWindow::showQuestion() {
     setLine(Part::OtherChoice, block.otherChoice);
     auto* memo = static_cast<QPlainTextEdit*>(part(Part::QuestionText));
     if (memo->toPlainText() != joinLines(block.memo)) memo->setPlainText(joinLines(block.memo));
-    static_cast<QRadioButton*>(part(Part::TwoChoices))->setChecked(block.mode == AnswerMode::Choice);
-    static_cast<QRadioButton*>(part(Part::TypedAnswer))->setChecked(block.mode == AnswerMode::Typed);
+    static_cast<QRadioButton*>(part(Part::TwoChoices))
+        ->setChecked(block.mode == AnswerMode::Choice);
+    static_cast<QRadioButton*>(part(Part::TypedAnswer))
+        ->setChecked(block.mode == AnswerMode::Typed);
     auto* rawLines = static_cast<QPlainTextEdit*>(part(Part::RawLines));
     if (raw) {
         const BlockLines lines = document_->questionLines(i);
-        const QString text = QStringList{fromUtf8(lines.sound), fromUtf8(lines.question),
-                                         fromUtf8(lines.answer)}
-                                 .join(QLatin1Char('\n'));
+        const QString text =
+            QStringList{fromUtf8(lines.sound), fromUtf8(lines.question), fromUtf8(lines.answer)}
+                .join(QLatin1Char('\n'));
         if (rawLines->toPlainText() != text) rawLines->setPlainText(text);
-        rawLines->setAccessibleDescription(
-            tr("The editor cannot show this block as a question: %1")
-                .arg(refusalText(document_->rawReason(i).reason, document_->rawReason(i).memoLine)));
+        rawLines->setAccessibleDescription(tr("The editor cannot show this block as a question: %1")
+                                               .arg(refusalText(document_->rawReason(i).reason,
+                                                                document_->rawReason(i).memoLine)));
     }
     for (Part p : {Part::SoundFile, Part::Play, Part::ImportSound, Part::QuestionText, Part::Hint,
                    Part::TwoChoices, Part::TypedAnswer, Part::Answer}) {
@@ -413,7 +418,8 @@ void EditorWindow::refuse(Part p, const QString& reason) {
     }
     showHeader();
     showQuestion();
-    if (auto* line = qobject_cast<QLineEdit*>(widget)) line->setCursorPosition(std::max(0, position));
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        line->setCursorPosition(std::max(0, position));
     if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
         QTextCursor cursor = lines->textCursor();
         cursor.setPosition(std::clamp(position, 0, int(lines->toPlainText().size())));
@@ -477,23 +483,23 @@ void EditorWindow::headerEdited(Part p) {
     if (showing_) return;
     QuizHeader header = document_->header();
     switch (p) {
-    case Part::Title:
-        header.title = toUtf8(static_cast<QLineEdit*>(part(p))->text());
-        break;
-    case Part::Introduction:
-        header.introduction = linesOf(static_cast<QPlainTextEdit*>(part(p))->toPlainText());
-        break;
-    case Part::IntroductionHint:
-        header.introductionHint = toUtf8(static_cast<QLineEdit*>(part(p))->text());
-        break;
-    case Part::FontSize: {
-        auto* size = static_cast<QSpinBox*>(part(p));
-        header.fontSizeLine =
-            size->value() == size->minimum() ? std::string() : std::to_string(size->value());
-        break;
-    }
-    default:
-        return;
+        case Part::Title:
+            header.title = toUtf8(static_cast<QLineEdit*>(part(p))->text());
+            break;
+        case Part::Introduction:
+            header.introduction = linesOf(static_cast<QPlainTextEdit*>(part(p))->toPlainText());
+            break;
+        case Part::IntroductionHint:
+            header.introductionHint = toUtf8(static_cast<QLineEdit*>(part(p))->text());
+            break;
+        case Part::FontSize: {
+            auto* size = static_cast<QSpinBox*>(part(p));
+            header.fontSizeLine =
+                size->value() == size->minimum() ? std::string() : std::to_string(size->value());
+            break;
+        }
+        default:
+            return;
     }
     QuizDocument next = *document_;
     const EditRefusal refusal = next.setHeader(header);
@@ -518,23 +524,23 @@ void EditorWindow::questionEdited(Part p) {
     if (i < 0) return;
     QuestionBlock block = document_->question(i);
     switch (p) {
-    case Part::SoundFile:
-        block.sound = toUtf8(static_cast<QLineEdit*>(part(p))->text());
-        break;
-    case Part::QuestionText:
-        block.memo = linesOf(static_cast<QPlainTextEdit*>(part(p))->toPlainText());
-        break;
-    case Part::Hint:
-        block.hint = toUtf8(static_cast<QLineEdit*>(part(p))->text());
-        break;
-    case Part::Answer:
-        block.answer = toUtf8(static_cast<QLineEdit*>(part(p))->text());
-        break;
-    case Part::OtherChoice:
-        block.otherChoice = toUtf8(static_cast<QLineEdit*>(part(p))->text());
-        break;
-    default:
-        return;
+        case Part::SoundFile:
+            block.sound = toUtf8(static_cast<QLineEdit*>(part(p))->text());
+            break;
+        case Part::QuestionText:
+            block.memo = linesOf(static_cast<QPlainTextEdit*>(part(p))->toPlainText());
+            break;
+        case Part::Hint:
+            block.hint = toUtf8(static_cast<QLineEdit*>(part(p))->text());
+            break;
+        case Part::Answer:
+            block.answer = toUtf8(static_cast<QLineEdit*>(part(p))->text());
+            break;
+        case Part::OtherChoice:
+            block.otherChoice = toUtf8(static_cast<QLineEdit*>(part(p))->text());
+            break;
+        default:
+            return;
     }
     QuizDocument next = *document_;
     const EditRefusal refusal = next.setQuestion(i, block);
@@ -592,9 +598,9 @@ void EditorWindow::modeChosen(Part p) {
         return;
     }
     refusal_->clear();
-    undo_.push(new DocumentEdit(*this, std::move(next), {p, i, i, false},
-                                mode == AnswerMode::Choice ? tr("Answer by two choices")
-                                                           : tr("Answer by typing")));
+    undo_.push(new DocumentEdit(
+        *this, std::move(next), {p, i, i, false},
+        mode == AnswerMode::Choice ? tr("Answer by two choices") : tr("Answer by typing")));
 }
 
 void EditorWindow::AddQuestionClick() {
@@ -769,7 +775,8 @@ void EditorWindow::tryIt() {
         }
         if (!save()) return;
     }
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sorvane"));
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sorvane"));
     const QString player = QFileInfo(beside).isExecutable() ? beside : QStringLiteral("sorvane");
     if (!services_.start(player, {path_})) {
         services_.tell(this, tr("Cannot start %1.").arg(player));
@@ -798,17 +805,17 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
         const QString name = path_.isEmpty() ? tr("the new quiz") : QFileInfo(path_).fileName();
         switch (services_.ask(this, Question::SaveChanges,
                               tr("Save the changes to %1 before closing?").arg(name))) {
-        case Reply::Yes:
-            if (!save()) {
+            case Reply::Yes:
+                if (!save()) {
+                    event->ignore();
+                    return;
+                }
+                break;
+            case Reply::No:
+                break;
+            case Reply::Cancel:
                 event->ignore();
                 return;
-            }
-            break;
-        case Reply::No:
-            break;
-        case Reply::Cancel:
-            event->ignore();
-            return;
         }
     }
     preview_->stop();

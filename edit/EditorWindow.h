@@ -138,8 +138,8 @@ private:
     QTimer recoveryTimer_;
     std::unique_ptr<LiveCheck> check_;
     std::unique_ptr<SoundPreview> preview_;
-    bool showing_ = false;  // widgets being set from the document: not the teacher's edit
-    Scope lastScope_ = Scope::All;  // what the last command changed, for the checks
+    bool showing_ = false;            // widgets being set from the document: not the teacher's edit
+    Scope lastScope_ = Scope::All;    // what the last command changed, for the checks
     std::vector<QString> rowLabels_;  // each question's entry in the list, findings aside
 };
 

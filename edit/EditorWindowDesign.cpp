@@ -34,48 +34,48 @@ QString editorText(const char* source) { return QCoreApplication::translate("Edi
 QWidget* makePart(const PartRow& row) {
     QWidget* widget = nullptr;
     switch (row.widget) {
-    case PartWidget::Line:
-        widget = new QLineEdit;
-        break;
-    case PartWidget::Lines: {
-        auto* lines = new QPlainTextEdit;
-        lines->setTabChangesFocus(true);
-        lines->setLineWrapMode(QPlainTextEdit::NoWrap);
-        widget = lines;
-        break;
-    }
-    case PartWidget::Size: {
-        auto* size = new QSpinBox;
-        // One below the player's smallest size stands for "none": an empty line, which
-        // leaves the player's designed size.
-        size->setRange(8, 26);
-        size->setSpecialValueText(editorText(QT_TRANSLATE_NOOP("Editor", "none")));
-        widget = size;
-        break;
-    }
-    case PartWidget::List: {
-        auto* list = new QListWidget;
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        widget = list;
-        break;
-    }
-    case PartWidget::Button: {
-        auto* button = new QPushButton(editorText(row.label));
-        button->setAutoDefault(false);
-        widget = button;
-        break;
-    }
-    case PartWidget::Mode:
-        widget = new QRadioButton(editorText(row.label));
-        break;
-    case PartWidget::Report: {
-        auto* report = new QPlainTextEdit;
-        report->setReadOnly(true);
-        report->setTabChangesFocus(true);
-        report->setMaximumHeight(report->fontMetrics().lineSpacing() * 6);
-        widget = report;
-        break;
-    }
+        case PartWidget::Line:
+            widget = new QLineEdit;
+            break;
+        case PartWidget::Lines: {
+            auto* lines = new QPlainTextEdit;
+            lines->setTabChangesFocus(true);
+            lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+            widget = lines;
+            break;
+        }
+        case PartWidget::Size: {
+            auto* size = new QSpinBox;
+            // One below the player's smallest size stands for "none": an empty line, which
+            // leaves the player's designed size.
+            size->setRange(8, 26);
+            size->setSpecialValueText(editorText(QT_TRANSLATE_NOOP("Editor", "none")));
+            widget = size;
+            break;
+        }
+        case PartWidget::List: {
+            auto* list = new QListWidget;
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            widget = list;
+            break;
+        }
+        case PartWidget::Button: {
+            auto* button = new QPushButton(editorText(row.label));
+            button->setAutoDefault(false);
+            widget = button;
+            break;
+        }
+        case PartWidget::Mode:
+            widget = new QRadioButton(editorText(row.label));
+            break;
+        case PartWidget::Report: {
+            auto* report = new QPlainTextEdit;
+            report->setReadOnly(true);
+            report->setTabChangesFocus(true);
+            report->setMaximumHeight(report->fontMetrics().lineSpacing() * 6);
+            widget = report;
+            break;
+        }
     }
     widget->setObjectName(QString::fromLatin1(row.objectName));
     widget->setAccessibleName(editorText(row.accessibleName));
@@ -100,7 +100,8 @@ void EditorWindow::buildParts() {
     labelled(headerForm, Part::Introduction);
     labelled(headerForm, Part::IntroductionHint);
     labelled(headerForm, Part::FontSize);
-    part(Part::Introduction)->setMaximumHeight(part(Part::Introduction)->fontMetrics().lineSpacing() * 4);
+    part(Part::Introduction)
+        ->setMaximumHeight(part(Part::Introduction)->fontMetrics().lineSpacing() * 4);
 
     auto* listSide = new QWidget;
     auto* listColumn = new QVBoxLayout(listSide);

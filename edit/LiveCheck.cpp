@@ -68,9 +68,9 @@ void LiveCheck::replaceFindings(int owner, const check::QuizReport& part, int li
         if (owner >= 0) finding.line += lineShift;
         kept.push_back(std::move(finding));
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const check::Finding& a, const check::Finding& b) {
-        return a.line < b.line;
-    });
+    std::stable_sort(
+        kept.begin(), kept.end(),
+        [](const check::Finding& a, const check::Finding& b) { return a.line < b.line; });
     report_.findings = std::move(kept);
     report_.summary.errors = 0;
     report_.summary.warnings = 0;
@@ -116,11 +116,10 @@ QString LiveCheck::summary() const {
 }
 
 QString describeFinding(const check::Finding& finding) {
-    const char* severity = finding.severity == check::Severity::Error
-                               ? QT_TRANSLATE_NOOP("Editor", "error")
-                           : finding.severity == check::Severity::Warning
-                               ? QT_TRANSLATE_NOOP("Editor", "warning")
-                               : QT_TRANSLATE_NOOP("Editor", "note");
+    const char* severity =
+        finding.severity == check::Severity::Error     ? QT_TRANSLATE_NOOP("Editor", "error")
+        : finding.severity == check::Severity::Warning ? QT_TRANSLATE_NOOP("Editor", "warning")
+                                                       : QT_TRANSLATE_NOOP("Editor", "note");
     const QString message = QString::fromStdString(finding.message);
     if (finding.line == 0) {
         return QCoreApplication::translate("Editor", "%1: %2")

@@ -27,16 +27,16 @@ SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes, const S
     if (!steps.write(file, bytes)) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return {false, QCoreApplication::translate("Editor", "Cannot write %1: %2")
-                           .arg(path, reason)};
+        return {false,
+                QCoreApplication::translate("Editor", "Cannot write %1: %2").arg(path, reason)};
     }
     if (!steps.commit(file)) {
         // QSaveFile removes its temporary file when the commit fails or it goes away
         // uncommitted; the old file was never touched.
         const QString reason = file.errorString();
         file.cancelWriting();
-        return {false, QCoreApplication::translate("Editor", "Cannot save %1: %2")
-                           .arg(path, reason)};
+        return {false,
+                QCoreApplication::translate("Editor", "Cannot save %1: %2").arg(path, reason)};
     }
     return {true, {}};
 }

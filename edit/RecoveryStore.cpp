@@ -20,9 +20,8 @@ const QByteArray kMagic = QByteArrayLiteral("sorvane-edit recovery\n");
 
 QString RecoveryStore::defaultFolder() {
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base = QDir::isAbsolutePath(state)
-                             ? state
-                             : QDir::home().filePath(QStringLiteral(".local/state"));
+    const QString base =
+        QDir::isAbsolutePath(state) ? state : QDir::home().filePath(QStringLiteral(".local/state"));
     return QDir(base).filePath(QStringLiteral("sorvane"));
 }
 
@@ -30,8 +29,8 @@ RecoveryStore::RecoveryStore(QString folder) : folder_(std::move(folder)) {}
 
 QString RecoveryStore::fileFor(const QString& quizPath) const {
     if (quizPath.isEmpty()) return QDir(folder_).filePath(QStringLiteral("untitled.recovery"));
-    const QByteArray key = QCryptographicHash::hash(
-        QFileInfo(quizPath).absoluteFilePath().toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray key = QCryptographicHash::hash(QFileInfo(quizPath).absoluteFilePath().toUtf8(),
+                                                    QCryptographicHash::Sha256);
     return QDir(folder_).filePath(QString::fromLatin1(key.toHex().left(24)) +
                                   QStringLiteral(".recovery"));
 }

@@ -53,7 +53,8 @@ QString importSound(const QString& source, const QString& quizFolder, QString* e
     const QString base = from.completeBaseName();
     const QString suffix = from.suffix().isEmpty() ? QString() : QLatin1Char('.') + from.suffix();
     for (int n = 1; n < 10000; ++n) {
-        const QString name = n == 1 ? from.fileName() : QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
+        const QString name =
+            n == 1 ? from.fileName() : QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
         const QString target = folder.filePath(name);
         // QFile::copy never overwrites: a name taken meanwhile fails and the next is tried.
         if (QFileInfo::exists(target)) continue;
@@ -64,7 +65,8 @@ QString importSound(const QString& source, const QString& quizFolder, QString* e
             return {};
         }
     }
-    *error = QCoreApplication::translate("Editor", "No free name for %1 in %2.").arg(source, quizFolder);
+    *error =
+        QCoreApplication::translate("Editor", "No free name for %1 in %2.").arg(source, quizFolder);
     return {};
 }
 

@@ -11,7 +11,7 @@
 namespace sorvane {
 class AudioEngine;
 class MediaPlayer;
-}
+}  // namespace sorvane
 
 namespace sorvane::edit {
 

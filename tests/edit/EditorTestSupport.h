@@ -27,8 +27,7 @@ AudioEngine& audioEngine();
 class EditorUnderTest {
 public:
     // `adjust` changes what the window is given before it is made.
-    explicit EditorUnderTest(
-        const std::function<void(EditorWindow::Services&)>& adjust = {});
+    explicit EditorUnderTest(const std::function<void(EditorWindow::Services&)>& adjust = {});
     ~EditorUnderTest();
 
     EditorWindow& window() { return *window_; }

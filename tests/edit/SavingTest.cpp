@@ -42,7 +42,8 @@ TEST(EditorSavingTest, AFailedSaveLeavesTheOldFileAndTheChanges) {
         QTemporaryDir folder;
         const QString path = folder.filePath("quiz.txt");
         writeAll(path, kOriginal);
-        EditorUnderTest editor([&c](EditorWindow::Services& services) { services.saveSteps = c.steps; });
+        EditorUnderTest editor(
+            [&c](EditorWindow::Services& services) { services.saveSteps = c.steps; });
         ASSERT_TRUE(editor.window().start(path));
         editor.type("Title", " changed");
         const std::string edited = editor.window().document().bytesToSave().bytes;
@@ -106,9 +107,9 @@ TEST(EditorSavingTest, ClosingWithChangesAsks) {
         bool closes;
         bool saved;
     };
-    for (const Case& c : {Case{EditorWindow::Reply::Cancel, false, false},
-                          Case{EditorWindow::Reply::No, true, false},
-                          Case{EditorWindow::Reply::Yes, true, true}}) {
+    for (const Case& c :
+         {Case{EditorWindow::Reply::Cancel, false, false},
+          Case{EditorWindow::Reply::No, true, false}, Case{EditorWindow::Reply::Yes, true, true}}) {
         SCOPED_TRACE(static_cast<int>(c.reply));
         QTemporaryDir folder;
         const QString path = folder.filePath("quiz.txt");
@@ -137,9 +138,11 @@ TEST(EditorSavingTest, TextShiftJisCannotCarryIsOfferedUtf8) {
         editor.type("Title", QStringLiteral("한국어"));
         EXPECT_EQ(editor.window().save(), utf8);
         ASSERT_EQ(editor.asked.size(), 1);
-        EXPECT_TRUE(editor.asked.front().contains(QStringLiteral("한"))) << editor.asked.front().toStdString();
+        EXPECT_TRUE(editor.asked.front().contains(QStringLiteral("한")))
+            << editor.asked.front().toStdString();
         if (utf8) {
-            EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF") + QStringLiteral("한국어").toUtf8() + "\r\n\r\n\r\n");
+            EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF") +
+                                         QStringLiteral("한국어").toUtf8() + "\r\n\r\n\r\n");
         } else {
             EXPECT_FALSE(QFileInfo::exists(path));
             EXPECT_TRUE(editor.window().isWindowModified());

@@ -84,7 +84,8 @@ TEST(EditorTryTest, TryItStartsThePlayerOnTheSavedFileAfterAsking) {
         EditorWindow::Reply reply;
         bool started;
     };
-    for (const Case& c : {Case{EditorWindow::Reply::Yes, true}, Case{EditorWindow::Reply::No, false}}) {
+    for (const Case& c :
+         {Case{EditorWindow::Reply::Yes, true}, Case{EditorWindow::Reply::No, false}}) {
         SCOPED_TRACE(c.started ? "save" : "do not save");
         QTemporaryDir folder;
         const QString quiz = folder.filePath("quiz.txt");
@@ -119,7 +120,8 @@ TEST(EditorHelpTest, F1OpensTheEditorsHelpPage) {
     EXPECT_TRUE(help->isVisible());
     auto* page = help->findChild<QTextBrowser*>();
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->toPlainText().contains("Alt+Up")) << page->toPlainText().left(200).toStdString();
+    EXPECT_TRUE(page->toPlainText().contains("Alt+Up"))
+        << page->toPlainText().left(200).toStdString();
     help->close();
 }
 

@@ -21,11 +21,25 @@
 namespace sorvane::edit::test {
 namespace {
 
-const QStringList kNames = {
-    "Title",        "Introduction", "Introduction hint", "Font size",    "Questions",
-    "Sound file",   "Play",         "Import sound",      "Question text", "Hint",
-    "Two choices",  "Typed answer", "Answer",            "Other choice", "Add question",
-    "Duplicate question", "Delete question", "Move up",  "Move down"};
+const QStringList kNames = {"Title",
+                            "Introduction",
+                            "Introduction hint",
+                            "Font size",
+                            "Questions",
+                            "Sound file",
+                            "Play",
+                            "Import sound",
+                            "Question text",
+                            "Hint",
+                            "Two choices",
+                            "Typed answer",
+                            "Answer",
+                            "Other choice",
+                            "Add question",
+                            "Duplicate question",
+                            "Delete question",
+                            "Move up",
+                            "Move down"};
 
 QString lineText(EditorUnderTest& editor, const QString& name) {
     QWidget* widget = editor.named(name);
@@ -103,9 +117,8 @@ TEST(EditorWindowTest, TwoMemoLinesAndJapaneseAreWrittenInShiftJis) {
     editor.type("Question text", "one\ntwo");
     editor.type("Answer", QStringLiteral("みどり"));
     ASSERT_TRUE(editor.window().save());
-    EXPECT_EQ(readAll(path),
-              QByteArray("\x91\xe6\x33\x89\xdb\r\n\r\n\r\n\r\none/two/\r\n"
-                         "\x82\xdd\x82\xc7\x82\xe8\r\n"));
+    EXPECT_EQ(readAll(path), QByteArray("\x91\xe6\x33\x89\xdb\r\n\r\n\r\n\r\none/two/\r\n"
+                                        "\x82\xdd\x82\xc7\x82\xe8\r\n"));
 }
 
 // A "/" would cut the line: the field refuses it, says why and how, and the document
@@ -129,7 +142,8 @@ TEST(EditorWindowTest, ASlashIsRefusedAtTheFieldWithTheWayOut) {
         EXPECT_EQ(lineText(editor, c.field), QString::fromLatin1(c.before));
         auto* refusal = editor.window().findChild<QLabel*>("Refusal");
         ASSERT_NE(refusal, nullptr);
-        EXPECT_TRUE(refusal->text().contains(QStringLiteral("／"))) << refusal->text().toStdString();
+        EXPECT_TRUE(refusal->text().contains(QStringLiteral("／")))
+            << refusal->text().toStdString();
         // A screen reader hears it too.
         EXPECT_EQ(editor.named(c.field)->accessibleDescription(), refusal->text());
         // The cursor stayed where the refused key was typed.
@@ -148,7 +162,8 @@ TEST(EditorWindowTest, UndoAndRedoTakeBackOneEditEach) {
         int steps;  // undo steps the edit takes
     };
     const std::vector<Row> rows = {
-        {"typing in one field is one step", [](EditorUnderTest& e) { e.type("Title", "Unit 4"); }, 1},
+        {"typing in one field is one step", [](EditorUnderTest& e) { e.type("Title", "Unit 4"); },
+         1},
         {"two fields are two steps",
          [](EditorUnderTest& e) {
              e.type("Hint", "more");
@@ -165,11 +180,14 @@ TEST(EditorWindowTest, UndoAndRedoTakeBackOneEditEach) {
              QTest::keyClick(e.named("Questions"), Qt::Key_Up, Qt::AltModifier);
          },
          1},
-        {"typed answer drops the other choice", [](EditorUnderTest& e) { e.click("Typed answer"); }, 1},
-        {"font size", [](EditorUnderTest& e) {
+        {"typed answer drops the other choice", [](EditorUnderTest& e) { e.click("Typed answer"); },
+         1},
+        {"font size",
+         [](EditorUnderTest& e) {
              auto* size = qobject_cast<QSpinBox*>(e.named("Font size"));
              size->setValue(20);
-         }, 1},
+         },
+         1},
     };
     // Lines written by hand, not as the editor would write them: undo must give back
     // these very bytes, not a recomposition.
@@ -229,16 +247,20 @@ TEST(EditorWindowTest, FindingsShowAnEmptyAnswerAndAMissingSound) {
     const QString shown = findings->toPlainText();
     EXPECT_TRUE(shown.contains("line 4: error: sound file \"q2.wav\" not found"))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains("line 6: warning: the typed answer is empty")) << shown.toStdString();
-    EXPECT_TRUE(editor.window().statusText().contains("1 question: 1 error, ")) << editor.window().statusText().toStdString();
+    EXPECT_TRUE(shown.contains("line 6: warning: the typed answer is empty"))
+        << shown.toStdString();
+    EXPECT_TRUE(editor.window().statusText().contains("1 question: 1 error, "))
+        << editor.window().statusText().toStdString();
     auto* list = qobject_cast<QListWidget*>(editor.named("Questions"));
-    EXPECT_TRUE(list->item(0)->text().contains("2 findings")) << list->item(0)->text().toStdString();
+    EXPECT_TRUE(list->item(0)->text().contains("2 findings"))
+        << list->item(0)->text().toStdString();
 
     // Both put right: nothing is left beside the question.
     editor.type("Answer", "green");
     editor.clearField("Sound file");
     editor.type("Sound file", "q1.wav");
-    EXPECT_FALSE(findings->toPlainText().contains("not found")) << findings->toPlainText().toStdString();
+    EXPECT_FALSE(findings->toPlainText().contains("not found"))
+        << findings->toPlainText().toStdString();
     EXPECT_FALSE(findings->toPlainText().contains("answer is empty"));
 }
 
@@ -258,8 +280,9 @@ TEST(EditorWindowTest, FindingsShowAsSoonAsAQuizIsOpened) {
 TEST(EditorWindowTest, FindingsAfterTypingAreThoseOfAFullCheck) {
     QTemporaryDir folder;
     const QString path = folder.filePath("quiz.txt");
-    writeAll(path, "T\r\nI/\r\n14\r\ngone.wav\r\ntext/\r\nanswer\r\n"
-                   "also-gone.wav\r\nmore/\r\n\r\nthird.wav\r\nx/\r\ny\r\n");
+    writeAll(path,
+             "T\r\nI/\r\n14\r\ngone.wav\r\ntext/\r\nanswer\r\n"
+             "also-gone.wav\r\nmore/\r\n\r\nthird.wav\r\nx/\r\ny\r\n");
     EditorUnderTest editor;
     ASSERT_TRUE(editor.window().start(path));
     editor.window().selectQuestion(1);
@@ -280,7 +303,8 @@ TEST(EditorWindowTest, FindingsAfterTypingAreThoseOfAFullCheck) {
         EXPECT_EQ(edited->item(i)->text(), full->item(i)->text()) << "question " << i + 1;
         editor.window().selectQuestion(i);
         fresh.window().selectQuestion(i);
-        EXPECT_EQ(lineText(editor, "Findings"), lineText(fresh, "Findings")) << "question " << i + 1;
+        EXPECT_EQ(lineText(editor, "Findings"), lineText(fresh, "Findings"))
+            << "question " << i + 1;
     }
 }
 
@@ -291,7 +315,8 @@ TEST(EditorWindowTest, AJapaneseLocaleGivesJapaneseNamesAndQtTexts) {
     EditorUnderTest editor;
     EXPECT_NE(editor.named(QStringLiteral("タイトル")), nullptr);
     EXPECT_NE(editor.named(QStringLiteral("二択")), nullptr);
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+              QStringLiteral("キャンセル"));
 }
 
 }  // namespace
