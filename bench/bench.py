@@ -90,7 +90,7 @@ def time_to_idle(binary, cwd):
 
 def startup_medians(bench_dir, data_dir):
     programs = {"bare window": "startup_bare", "design floor": "startup_design_floor",
-                "sorvane": "startup_sorvane"}
+                "sorvane": "startup_sorvane", "sorvane-edit": "startup_edit"}
     times = {name: [] for name in programs}
     rss = {name: [] for name in programs}
     # One untimed round warms the disk cache; then the programs take turns.
@@ -257,6 +257,17 @@ def main():
             report.budget(f"stretch {fmt} at 0.{speed}, CPU / ({limit * 100:.0f}% of the "
                           "sound's length)", share / limit, 1.0)
 
+    print("== The quiz editor on a 2,000-question quiz, offscreen (median wall time of 5)")
+    edit = run_google_benchmark(os.path.join(bench_dir, "edit_bench"), 5)
+    raw["edit"] = edit
+    opened, key = edit["OpenWithFindings"]["real_ms"], edit["KeystrokeInHint"]["real_ms"]
+    report.figure(f"open with findings: {opened:.1f} ms; one keystroke in a field, findings "
+                  f"refreshed and repainted: {key:.2f} ms")
+    report.budget("sorvane-edit: open a 2,000-question quiz with findings / 200 ms",
+                  opened / 200, 1.0)
+    report.budget("sorvane-edit: one keystroke in a 2,000-question quiz / 16 ms (one frame)",
+                  key / 16, 1.0)
+
     return startup_and_sound(report, raw, bench_dir, data_dir, args)
 
 
@@ -272,6 +283,8 @@ def startup_and_sound(report, raw, bench_dir, data_dir, args):
                   f"{medians['sorvane'] / medians['bare window']:.2f}x (no budget)")
     report.budget("sorvane / design floor, start-up time",
                   medians["sorvane"] / medians["design floor"], 1.1)
+    report.budget("sorvane-edit / sorvane, start-up time (empty document)",
+                  medians["sorvane-edit"] / medians["sorvane"], 1.3)
     report.budget("sorvane peak RSS / (design floor + 8 MiB)",
                   rss["sorvane"] / (rss["design floor"] + 8), 1.0,
                   f"{rss['sorvane'] - rss['design floor']:+.1f} MiB")

@@ -9,6 +9,7 @@
 Needs only the Python standard library. Run it from any folder; it writes beside itself:
   open, listen, next          16x16 glyphs (+ @2x at 32x32) and their greyed twins
   icon-32 .. icon-256         the window icon; the 32x32 one uses 16 colours only
+  edit-icon-32 .. -256        the quiz editor's icon, likewise
   handpoint.png               32x32 two-colour pointing hand, hot spot (7, 1)
 
 Shapes are drawn in a 16-unit square and sampled 4x4 per pixel, so every size is drawn
@@ -156,6 +157,15 @@ def draw_icon(c):
     c.stroke([(4.2, 10.8), (7.4, 14.2), (14.8, 5.6)], 1.5, "#00C000")
 
 
+def draw_edit_icon(c):
+    # The quiz editor's: a written sheet with a pencil across it.
+    c.outlined([(2, 0.8), (10.6, 0.8), (13.6, 3.8), (13.6, 15.2), (2, 15.2)], "#FFFFFF", "#000000", 0.7)
+    for y in (4.6, 7.2, 9.8):
+        c.stroke([(4, y), (11.2, y)], 0.9, "#000080")
+    c.outlined([(7.4, 11.2), (13.4, 5.2), (15.4, 7.2), (9.4, 13.2)], "#FFC000", "#000000", 0.6)
+    c.outlined([(7.4, 11.2), (9.4, 13.2), (6.2, 14.4)], "#F0D0A0", "#000000", 0.6)
+
+
 def greyed(pixels, shift):
     """The disabled twin: the shape in dark grey over a white copy moved down-right."""
     size = len(pixels)
@@ -231,6 +241,10 @@ def main():
         draw_icon(c)
         pixels = c.pixels() if size > 32 else to_16_colours(c.pixels())
         write_png(os.path.join(HERE, f"icon-{size}.png"), pixels, size)
+        c = Canvas(size)
+        draw_edit_icon(c)
+        pixels = c.pixels() if size > 32 else to_16_colours(c.pixels())
+        write_png(os.path.join(HERE, f"edit-icon-{size}.png"), pixels, size)
     write_png(os.path.join(HERE, "handpoint.png"), hand_pixels(), 32)
 
 

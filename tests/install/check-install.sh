@@ -40,12 +40,15 @@ fi
 for f in \
     bin/sorvane \
     bin/sorvane-check \
+    bin/sorvane-edit \
     share/man/man1/sorvane.1 \
     share/man/man1/sorvane-check.1 \
+    share/man/man1/sorvane-edit.1 \
     share/sorvane/seikai.wav \
     share/sorvane/gotou.wav \
     share/sorvane/sorvane1.html \
     share/applications/sorvane.desktop \
+    share/applications/sorvane-edit.desktop \
     "share/metainfo/$appstream_id.metainfo.xml" \
     share/doc/sorvane/examples/sample.txt \
     share/doc/sorvane/examples/sample-sjis.txt; do
@@ -54,6 +57,8 @@ done
 [ -x "$prefix/bin/sorvane" ] || fail "bin/sorvane is not executable"
 "$prefix/bin/sorvane-check" --help | grep -q '^Usage: sorvane-check' ||
     fail "the installed sorvane-check does not run"
+"$prefix/bin/sorvane-edit" --version | grep -q '^sorvane-edit ' ||
+    fail "the installed sorvane-edit does not run"
 # The sample quiz must be whole where it is installed: every sound it names beside it.
 for sample in sample.txt sample-sjis.txt; do
     "$prefix/bin/sorvane-check" "$prefix/share/doc/sorvane/examples/$sample" \
@@ -67,6 +72,8 @@ icons=$(find "$prefix/share/icons/hicolor" -path '*/apps/sorvane.png' 2>/dev/nul
 for size in 32 48 64 128 256; do
     [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/sorvane.png" ] ||
         fail "missing icon ${size}x${size}"
+    [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/sorvane-edit.png" ] ||
+        fail "missing editor icon ${size}x${size}"
 done
 grep -q '^Icon=sorvane$' "$prefix/share/applications/sorvane.desktop" ||
     fail "desktop entry does not name the installed icon"

@@ -38,6 +38,7 @@ int main(int argc, char* argv[]) {
     if (quiz != QStringLiteral("--open-dialog"))
         chooser = [quiz]() -> std::optional<QString> { return quiz; };
     auto window = std::make_unique<sorvane::TForm1>(
+        audio,
         [](const QString& message) { std::cerr << "error: " << message.toStdString() << '\n'; },
         chooser, QString::fromLocal8Bit(argv[2]));
     window->show();
