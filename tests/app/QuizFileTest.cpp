@@ -180,7 +180,7 @@ TEST_F(QuizFileSoundTest, EachKindOfRefusalIsNamedAndTheRunGoesOn) {
         }
 
         ASSERT_EQ(errors.size(), 1) << joined(errors).toStdString();
-        EXPECT_EQ(errors.first(), row.message(path));
+        EXPECT_EQ(errors.first().toStdString(), row.message(path).toStdString());
         EXPECT_EQ(snapshotOf(*window), before);
         // The window still answers: the run goes on where it was.
         EXPECT_FALSE(window->Edit1->isHidden());
