@@ -29,6 +29,7 @@
 #include "app/KeyboardAccess.h"
 #include "app/MessageBox.h"
 #include "app/OpenDialog.h"
+#include "app/QuizOpenWords.h"
 #include "controls/URLLabel.h"
 #include "quiz/PlatformError.h"
 #include "run/QuizRun.h"
@@ -117,6 +118,8 @@ void TForm1::guarded(const std::function<void()>& handler) {
         handling_ = true;
         try {
             next();
+        } catch (const QuizOpenError& error) {
+            reportError_(fromStd(japaneseQuizOpenMessage(error)));
         } catch (const std::exception& error) {
             reportError_(errorMessage(error));
         }

@@ -90,7 +90,7 @@ void loadBench(benchmark::State& state, const std::string* path) {
     const std::size_t lines = readAndCountLines(*path, bytes);
     for (auto _ : state) {
         LineStore store;
-        store.Load(*path);
+        store.ReadFile(*path);
         benchmark::DoNotOptimize(store.Count());
     }
 
@@ -98,7 +98,7 @@ void loadBench(benchmark::State& state, const std::string* path) {
     LineStore store;
     const std::size_t before = sorvane::bench::heapInUse();
     sorvane::bench::resetHeapPeak();
-    store.Load(*path);
+    store.ReadFile(*path);
     const std::size_t peak = sorvane::bench::heapPeak() - before;
     if (static_cast<std::size_t>(store.Count()) != lines ||
         store.Get(3).substr(0, 11) != "sounds/unit" || store.Get(2) != "14") {

@@ -104,15 +104,11 @@ private:
     bool checkKind(const FileStart& start) {
         if (start.kind == FileKind::Utf16Text) {
             report_.encoding = "UTF-16";
-            add(1, Severity::Error, "utf-16", "UTF-16 text: save it as UTF-8 or Shift-JIS");
+            add(1, Severity::Error, "utf-16", englishStartRefusal(start));
             return false;
         }
         if (start.kind == FileKind::NotText) {
-            add(1, Severity::Error, "not-text",
-                "not a text file (" +
-                    (start.englishName.empty() ? std::string("a NUL byte in the first lines")
-                                               : start.englishName) +
-                    ")");
+            add(1, Severity::Error, "not-text", englishStartRefusal(start));
             return false;
         }
         return true;

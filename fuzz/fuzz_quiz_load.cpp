@@ -15,9 +15,9 @@
 
 #include "quiz/LineCutting.h"
 #include "quiz/LineStore.h"
-#include "quiz/PlatformError.h"
 #include "quiz/QuestionBlock.h"
 #include "quiz/QuizRules.h"
+#include "quiz/RegularFile.h"
 #include "quiz/SlashSplit.h"
 #include "quiz/TextDecoding.h"
 
@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lines.Add("previous");
     sorvane::LoadReport report;
     try {
-        report = lines.Load(scratchFile());
-    } catch (const sorvane::PlatformError&) {
+        report = lines.ReadFile(scratchFile());
+    } catch (const sorvane::FileReadError&) {
         check(false, "a readable file must load");
     }
 

@@ -23,6 +23,7 @@
 #include "quiz/PlatformError.h"
 #include "quiz/QuestionBlock.h"
 #include "quiz/QuizRules.h"
+#include "quiz/RegularFile.h"
 #include "run/ControlTable.h"
 #include "run/QuizRun.h"
 #include "run/Random.h"
@@ -210,8 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The quiz as OPEN would load it, for the checks of where lines came from.
     sorvane::LineStore file;
     try {
-        file.Load(quizPath);
-    } catch (const sorvane::PlatformError&) {
+        file.ReadFile(quizPath);
+    } catch (const sorvane::FileReadError&) {
         // Then OPEN refuses it too, and no line is ever checked against it.
     }
     Checker checker{run, window, file};

@@ -97,20 +97,19 @@ FileStart classifyFileStart(std::string_view head) {
     return {};
 }
 
-std::string shortFileRefusal(const std::string& path, const FileStart& start) {
+std::string englishStartRefusal(const FileStart& start) {
     switch (start.kind) {
         case FileKind::Utf16Text:
-            return "「" + path +
-                   "」は UTF-16 のテキストです。UTF-8 か Shift-JIS で保存してください";
+            return "UTF-16 text: save it as UTF-8 or Shift-JIS";
         case FileKind::NotText:
-            return "「" + path + "」はテキストファイルではありません（" +
-                   (start.japaneseName.empty() ? std::string("NUL バイトを含みます")
-                                               : start.japaneseName) +
-                   "）";
+            return "not a text file (" +
+                   (start.englishName.empty() ? std::string("a NUL byte in the first lines")
+                                              : start.englishName) +
+                   ")";
         case FileKind::Text:
             break;
     }
-    return "「" + path + "」には見出しの 3 行がありません";
+    return {};
 }
 
 }  // namespace sorvane

@@ -31,8 +31,8 @@ struct FileStart {
 // fewer than the three header lines).
 FileStart classifyFileStart(std::string_view head);
 
-// OPEN's words for a file with fewer than the three header lines, saying what the file
-// is when it is no text at all (`start`: what its first bytes said).
-std::string shortFileRefusal(const std::string& path, const FileStart& start);
+// Why a file whose start says it is no text cannot be a quiz, in English ("UTF-16 text:
+// save it as UTF-8 or Shift-JIS", "not a text file (PNG image)"); empty for text.
+std::string englishStartRefusal(const FileStart& start);
 
 }  // namespace sorvane

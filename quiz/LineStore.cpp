@@ -5,16 +5,13 @@
 #include "quiz/LineStore.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <functional>
 #include <stdexcept>
-#include <system_error>
 
 #include "quiz/ByteScan.h"
 #include "quiz/LineCutting.h"
 #include "quiz/LineWalk.h"
-#include "quiz/PlatformError.h"
 #include "quiz/RegularFile.h"
 #include "quiz/ShiftJisDecoder.h"
 #include "quiz/TextDecoding.h"
@@ -22,20 +19,6 @@
 namespace sorvane {
 
 namespace {
-
-std::string japaneseReason(const FileReadError& error) {
-    switch (error.why()) {
-        case FileReadError::Why::NotRegularFile:
-            return "通常のファイルではありません";
-        case FileReadError::Why::TooManyLines:
-            return "行が多すぎます";
-        case FileReadError::Why::Folder:
-            return std::generic_category().message(EISDIR);
-        case FileReadError::Why::System:
-            break;
-    }
-    return std::generic_category().message(error.systemError());
-}
 
 bool startsWithUtf8Bom(std::string_view text) {
     return text.size() >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF';
@@ -147,14 +130,6 @@ LoadReport LineStore::ReadFile(const std::string& path) {
     }
     swap(loaded);
     return report;
-}
-
-LoadReport LineStore::Load(const std::string& path) {
-    try {
-        return ReadFile(path);
-    } catch (const FileReadError& error) {
-        throw PlatformError("ファイル \"" + path + "\" を読み込めません: " + japaneseReason(error));
-    }
 }
 
 int LineStore::Count() const { return static_cast<int>(spans_.size()); }

@@ -25,12 +25,9 @@ public:
     // replacing the lines held, and says what the reading found. On failure throws
     // FileReadError, whose what() is the reason in English, and keeps the previous lines.
     LoadReport ReadFile(const std::string& path);
-    // The same for the window: on failure throws PlatformError naming the file, with the
-    // reason in Japanese.
-    LoadReport Load(const std::string& path);
 
     int Count() const;
-    // The view stays valid until the next Add, Load or Clear.
+    // The view stays valid until the next Add, ReadFile or Clear.
     std::string_view Get(int index) const;
     void Add(std::string_view text);
     void Clear();

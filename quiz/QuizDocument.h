@@ -174,8 +174,8 @@ private:
 enum class LoadRefusal {
     None,
     TooFewLines,  // fewer than the three header lines; `start` says whether the bytes
-                  // are text at all (UTF-16, a picture, a NUL byte): shortFileRefusal
-                  // words it as the player does
+                  // are text at all (UTF-16, a picture, a NUL byte), as the player
+                  // reports it (QuizOpenError::tooShort)
     TooManyLines  // more lines than an int counts
 };
 

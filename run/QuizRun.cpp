@@ -12,8 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "quiz/FileKind.h"
-#include "quiz/PlatformError.h"
+#include "quiz/QuizOpenError.h"
 #include "quiz/QuizRules.h"
 #include "quiz/QuestionBlock.h"
 #include "run/BlockShuffle.h"
@@ -144,16 +143,20 @@ void QuizRun::OpenFile(const std::string& path) {
     if (!folder.empty()) {
         fs::current_path(folder, error);
         if (error) {
-            throw PlatformError("フォルダ「" + folder.string() +
-                                "」に移れません: " + error.message());
+            throw QuizOpenError::folderUnreachable(folder.string(), error);
         }
     }
 
     // Load into a scratch store first so that a refused file leaves the run untouched.
     LineStore loaded;
-    const LoadReport report = loaded.Load(QuizFileName);
+    LoadReport report;
+    try {
+        report = loaded.ReadFile(QuizFileName);
+    } catch (const FileReadError& error) {
+        throw QuizOpenError::unreadable(QuizFileName, error);
+    }
     if (loaded.Count() < kHeaderLines) {
-        throw PlatformError(shortFileRefusal(QuizFileName, report.start));
+        throw QuizOpenError::tooShort(QuizFileName, report.start);
     }
     restorer.keep();
     Lines.swap(loaded);

@@ -23,8 +23,9 @@ class RandomSource;
 
 // One pass of the learner through the open quiz file: the run fields and every run
 // operation, each named after the handler of the control that triggers it. Errors from
-// the platform (PlatformError) escape to the caller, which shows them. The run calls
-// down only: setting a control's text runs no handler of its own.
+// the platform (PlatformError; a quiz file OPEN refuses, QuizOpenError) escape to the
+// caller, which shows them. The run calls down only: setting a control's text runs no
+// handler of its own.
 class QuizRun {
 public:
     // `player` is MediaPlayer1, `feedback` plays "seikai.wav" and "gotou.wav", `random`

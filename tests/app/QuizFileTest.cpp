@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@
 #include <functional>
 
 #include "AppTestSupport.h"
+#include "app/QuizOpenWords.h"
 #include "run/QuizRun.h"
 #include "support/testing/WithoutReadOverride.h"
 
@@ -58,9 +60,19 @@ protected:
 struct RefusalRow {
     const char* name;
     std::function<QString()> makeFile;  // returns the path to choose
-    QString reason;                     // the part of the message that says why
-    bool unreadable = false;            // chosen while the file's mode refuses reading
+    // The whole message, from the chosen path.
+    std::function<QString(const QString&)> message;
+    bool unreadable = false;  // chosen while the file's mode refuses reading
 };
+
+QString cannotRead(const QString& path, const QString& reason) {
+    return QString::fromUtf8("ファイル \"") + path + QString::fromUtf8("\" を読み込めません: ") +
+           reason;
+}
+
+QString quoted(const QString& path, const char* rest) {
+    return QString::fromUtf8("「") + path + QString::fromUtf8(rest);
+}
 
 void expectIntroduction(TForm1& window, const QString& title, const QString& memo) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral(" Quenvale  「") + title + QStringLiteral("」"));
@@ -78,14 +90,16 @@ TEST_F(QuizFileSoundTest, EachKindOfRefusalIsNamedAndTheRunGoesOn) {
              EXPECT_TRUE(writeFile(path, "Only a title\r\nand an introduction\r\n"));
              return path;
          },
-         QString::fromUtf8("見出しの 3 行がありません")},
+         [](const QString& path) { return quoted(path, "」には見出しの 3 行がありません"); }},
         {"a folder",
          [this] {
              const QString path = scratch(QStringLiteral("chosen-by-mistake.txt"));
              EXPECT_TRUE(QDir().mkpath(path));
              return path;
          },
-         QString::fromLocal8Bit(std::strerror(EISDIR))},
+         [](const QString& path) {
+             return cannotRead(path, QString::fromLocal8Bit(std::strerror(EISDIR)));
+         }},
         {"no read permission",
          [this] {
              const QString path = scratch(QStringLiteral("locked.txt"));
@@ -93,7 +107,10 @@ TEST_F(QuizFileSoundTest, EachKindOfRefusalIsNamedAndTheRunGoesOn) {
              EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
              return path;
          },
-         QString::fromLocal8Bit(std::strerror(EACCES)), true},
+         [](const QString& path) {
+             return cannotRead(path, QString::fromLocal8Bit(std::strerror(EACCES)));
+         },
+         true},
         // Reading it would block.
         {"named pipe",
          [this] {
@@ -101,21 +118,49 @@ TEST_F(QuizFileSoundTest, EachKindOfRefusalIsNamedAndTheRunGoesOn) {
              EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
              return path;
          },
-         QString::fromUtf8("通常のファイルではありません")},
+         [](const QString& path) {
+             return cannotRead(path, QString::fromUtf8("通常のファイルではありません"));
+         }},
+        // The sounds are looked for beside the quiz, in its folder.
+        {"a folder that cannot be entered",
+         [this] {
+             const QString notAFolder = scratch(QStringLiteral("plain.txt"));
+             EXPECT_TRUE(writeFile(notAFolder, "not a folder\r\n"));
+             return notAFolder + QStringLiteral("/quiz.txt");
+         },
+         [](const QString& path) {
+             return QString::fromUtf8("フォルダ「") + QFileInfo(path).path() +
+                    QString::fromUtf8("」に移れません: ") +
+                    QString::fromLocal8Bit(std::strerror(ENOTDIR));
+         }},
         {"UTF-16 text",
          [this] {
              const QString path = scratch(QStringLiteral("saved-as-unicode.txt"));
              EXPECT_TRUE(writeFile(path, QByteArray("\xFF\xFET\0i\0t\0l\0e\0\r\0\n\0", 16)));
              return path;
          },
-         QString::fromUtf8("は UTF-16 のテキストです。UTF-8 か Shift-JIS で保存してください")},
+         [](const QString& path) {
+             return quoted(path,
+                           "」は UTF-16 のテキストです。UTF-8 か Shift-JIS で保存してください");
+         }},
         {"a picture",
          [this] {
              const QString path = scratch(QStringLiteral("picture.txt"));
              EXPECT_TRUE(writeFile(path, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
              return path;
          },
-         QString::fromUtf8("はテキストファイルではありません（PNG 画像）")},
+         [](const QString& path) {
+             return quoted(path, "」はテキストファイルではありません（PNG 画像）");
+         }},
+        {"a NUL byte in the header",
+         [this] {
+             const QString path = scratch(QStringLiteral("nul.txt"));
+             EXPECT_TRUE(writeFile(path, QByteArray("Title\0\r\nIntro\r\n14\r\n", 19)));
+             return path;
+         },
+         [](const QString& path) {
+             return quoted(path, "」はテキストファイルではありません（NUL バイトを含みます）");
+         }},
     };
     for (const RefusalRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -135,14 +180,22 @@ TEST_F(QuizFileSoundTest, EachKindOfRefusalIsNamedAndTheRunGoesOn) {
         }
 
         ASSERT_EQ(errors.size(), 1) << joined(errors).toStdString();
-        EXPECT_TRUE(errors.first().contains(path)) << errors.first().toStdString();
-        EXPECT_TRUE(errors.first().contains(row.reason)) << errors.first().toStdString();
+        EXPECT_EQ(errors.first().toStdString(), row.message(path).toStdString());
         EXPECT_EQ(snapshotOf(*window), before);
         // The window still answers: the run goes on where it was.
         EXPECT_FALSE(window->Edit1->isHidden());
         QTest::keyClicks(window->Edit1, QStringLiteral("green"));
         EXPECT_EQ(window->run().CorrectCount, 2);
     }
+}
+
+// More lines than a line store counts takes a file of billions of lines: the words
+// alone.
+TEST(QuizOpenWords, TooManyLines) {
+    const QuizOpenError error =
+        QuizOpenError::unreadable("/q/big.txt", FileReadError(FileReadError::Why::TooManyLines));
+    EXPECT_EQ(japaneseQuizOpenMessage(error),
+              "ファイル \"/q/big.txt\" を読み込めません: 行が多すぎます");
 }
 
 // No size cap: a 200 MB quiz of many blocks simply loads and runs.

@@ -30,7 +30,7 @@ std::string readBytes(const std::string& path) {
 
 std::vector<std::string> loadLines(const std::string& path) {
     LineStore store;
-    store.Load(path);
+    store.ReadFile(path);
     std::vector<std::string> lines;
     for (int i = 0; i < store.Count(); ++i) lines.emplace_back(store.Get(i));
     return lines;

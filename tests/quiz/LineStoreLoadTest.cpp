@@ -20,7 +20,7 @@
 
 #include "TestLines.h"
 #include "quiz/LineStore.h"
-#include "quiz/PlatformError.h"
+#include "quiz/RegularFile.h"
 #include "support/testing/WithoutReadOverride.h"
 
 namespace sorvane {
@@ -49,7 +49,7 @@ TEST(LineStoreLoad, LineEnds) {
         SCOPED_TRACE(row.file);
         LineStore store;
         store.Add("left over");
-        store.Load(dataPath(row.file));
+        store.ReadFile(dataPath(row.file));
         EXPECT_EQ(linesOf(store), row.lines);
     }
 }
@@ -69,7 +69,7 @@ TEST(LineStoreLoad, SameQuizInEveryEncodingGivesTheSameLines) {
     for (const char* file : {"quiz-cp932.txt", "quiz-utf8.txt", "quiz-utf8-bom.txt"}) {
         SCOPED_TRACE(file);
         LineStore store;
-        store.Load(dataPath(file));
+        store.ReadFile(dataPath(file));
         EXPECT_EQ(linesOf(store), expected);
     }
 }
@@ -77,7 +77,7 @@ TEST(LineStoreLoad, SameQuizInEveryEncodingGivesTheSameLines) {
 TEST(LineStoreLoad, BrokenShiftJisBecomesReplacementCharacters) {
     const std::string bad = "\xEF\xBF\xBD";
     LineStore store;
-    store.Load(dataPath("cp932-broken.txt"));
+    store.ReadFile(dataPath("cp932-broken.txt"));
     // A lead byte before a line end stays alone: the line end still cuts the line.
     EXPECT_EQ(linesOf(store),
               (Lines{bad + "b", bad, "a" + bad + bad + bad + bad + bad, "x" + bad, "end" + bad}));
@@ -85,8 +85,8 @@ TEST(LineStoreLoad, BrokenShiftJisBecomesReplacementCharacters) {
 
 TEST(LineStoreLoad, LoadingAgainReplacesTheLines) {
     LineStore store;
-    store.Load(dataPath("quiz-utf8.txt"));
-    store.Load(dataPath("ends-two.txt"));
+    store.ReadFile(dataPath("quiz-utf8.txt"));
+    store.ReadFile(dataPath("ends-two.txt"));
     EXPECT_EQ(linesOf(store), (Lines{"a", "b", ""}));
     store.Add("more");
     EXPECT_EQ(store.Get(3), "more");
@@ -110,31 +110,40 @@ protected:
     std::filesystem::path dir_;
 };
 
-// Loads `path` into a store holding one line and returns the error message, or
-// an empty string when nothing was thrown or the old line was lost.
-std::string failedLoadMessage(const std::string& path) {
+// What reading `path` into a store holding one line threw: the reason, and whether the
+// line was still there afterwards.
+struct Failure {
+    bool thrown = false;
+    FileReadError::Why why = FileReadError::Why::System;
+    int systemError = 0;
+    bool previousKept = false;
+};
+
+Failure failedRead(const std::string& path) {
     LineStore store;
     store.Add("previous");
+    Failure failure;
     try {
-        store.Load(path);
-    } catch (const PlatformError& error) {
-        if (store.Count() != 1 || store.Get(0) != "previous") {
-            return {};
-        }
-        return error.what();
+        store.ReadFile(path);
+    } catch (const FileReadError& error) {
+        failure.thrown = true;
+        failure.why = error.why();
+        failure.systemError = error.systemError();
     }
-    return {};
+    failure.previousKept = store.Count() == 1 && store.Get(0) == "previous";
+    return failure;
 }
 
-TEST_F(LoadErrors, NamesTheFileAndKeepsThePreviousLines) {
+TEST_F(LoadErrors, SayWhyAndKeepThePreviousLines) {
+    using Why = FileReadError::Why;
     const struct {
         const char* name;
-        std::function<std::string()> make;  // returns the path to load
-        std::string reason;
+        std::function<std::string()> make;  // returns the path to read
+        Why why;
+        int systemError;
     } rows[] = {
-        {"missing file", [&] { return path("missing.txt"); },
-         std::generic_category().message(ENOENT)},
-        {"folder", [&] { return dir_.string(); }, std::generic_category().message(EISDIR)},
+        {"missing file", [&] { return path("missing.txt"); }, Why::System, ENOENT},
+        {"folder", [&] { return dir_.string(); }, Why::Folder, 0},
         {"named pipe",
          [&] {
              // Opening a pipe with no writer would block; it must be refused at once.
@@ -142,17 +151,20 @@ TEST_F(LoadErrors, NamesTheFileAndKeepsThePreviousLines) {
              EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
              return fifo;
          },
-         ""},
-        {"missing folder on the way", [&] { return path("nowhere/quiz.txt"); },
-         std::generic_category().message(ENOENT)},
+         Why::NotRegularFile, 0},
+        {"device", [] { return std::string("/dev/zero"); }, Why::NotRegularFile, 0},
+        {"missing folder on the way", [&] { return path("nowhere/quiz.txt"); }, Why::System,
+         ENOENT},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string file = row.make();
-        const std::string message = failedLoadMessage(file);
-        ASSERT_FALSE(message.empty()) << "no error, or the previous lines were lost";
-        EXPECT_NE(message.find(file), std::string::npos) << message;
-        EXPECT_NE(message.find(row.reason), std::string::npos) << message;
+        const Failure failure = failedRead(row.make());
+        ASSERT_TRUE(failure.thrown);
+        EXPECT_EQ(failure.why, row.why);
+        if (row.why == Why::System) {
+            EXPECT_EQ(failure.systemError, row.systemError);
+        }
+        EXPECT_TRUE(failure.previousKept);
     }
 }
 
@@ -163,10 +175,11 @@ TEST_F(LoadErrors, UnreadableFile) {
     const testing::WithoutReadOverride guard;
     // Otherwise the test would prove nothing.
     ASSERT_FALSE(std::ifstream(file).is_open()) << "the file is still readable";
-    const std::string message = failedLoadMessage(file);
-    ASSERT_FALSE(message.empty()) << "no error, or the previous lines were lost";
-    EXPECT_NE(message.find(file), std::string::npos) << message;
-    EXPECT_NE(message.find(std::generic_category().message(EACCES)), std::string::npos) << message;
+    const Failure failure = failedRead(file);
+    ASSERT_TRUE(failure.thrown);
+    EXPECT_EQ(failure.why, FileReadError::Why::System);
+    EXPECT_EQ(failure.systemError, EACCES);
+    EXPECT_TRUE(failure.previousKept);
 }
 
 }  // namespace

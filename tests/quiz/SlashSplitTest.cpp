@@ -82,7 +82,7 @@ TEST(SplitSlashesInShiftJisFile, SecondBytesAreNeverSeparators) {
     for (const FileSplitRow& row : rows) {
         SCOPED_TRACE(row.name);
         LineStore store;
-        store.Load(test::dataPath(row.file));
+        store.ReadFile(test::dataPath(row.file));
         ASSERT_GT(store.Count(), row.line);
         const Split result = split(store.Get(row.line));
         EXPECT_EQ(result.pieces, row.pieces);
