@@ -232,7 +232,8 @@ void TForm1::showListeningSpeed() {
     const std::string_view designCaption = controlEntry(Control::BtKiku).caption;
     QString caption = QString::fromLatin1(designCaption.data(), qsizetype(designCaption.size()));
     const bool designed = speedIndex_ == 0;
-    if (!designed) caption += QLatin1Char(' ') + QString::fromUtf8(kSpeedItems[speedIndex_]->caption);
+    if (!designed)
+        caption += QLatin1Char(' ') + QString::fromUtf8(kSpeedItems[speedIndex_]->caption);
     BtKiku->setText(caption);
     BtKiku->setFont(designed ? designFont(row.font.pixels, row.font.bold)
                              : designFont(kSlowCaptionPixels, row.font.bold));

@@ -56,8 +56,8 @@ public:
     // runs OpenDialog1. `dataFolder` is where feedback sounds and help are looked for
     // when the current directory lacks them (empty: nowhere else).
     // Throws PlatformError when the question player cannot open "seikai.wav".
-    explicit TForm1(AudioEngine& audio, ErrorReporter reportError = {},
-                    FileChooser chooseFile = {}, QString dataFolder = {});
+    explicit TForm1(AudioEngine& audio, ErrorReporter reportError = {}, FileChooser chooseFile = {},
+                    QString dataFolder = {});
     ~TForm1() override;
 
     QuizRun& run() { return *run_; }

@@ -65,9 +65,7 @@ QString findSoundFile(const QString& name, const QString& dataFolder) {
 }
 
 FeedbackPlayer::FeedbackPlayer(AudioEngine& engine, QString dataFolder, QObject* parent)
-    : QObject(parent),
-      dataFolder_(std::move(dataFolder)),
-      output_(new SoundOutput(engine, this)) {}
+    : QObject(parent), dataFolder_(std::move(dataFolder)), output_(new SoundOutput(engine, this)) {}
 
 FeedbackPlayer::~FeedbackPlayer() = default;
 

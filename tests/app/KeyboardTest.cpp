@@ -40,7 +40,6 @@
 namespace sorvane::test {
 namespace {
 
-
 enum class State { Available, Disabled, Hidden };
 
 const char* stateName(State state) {
@@ -479,7 +478,8 @@ TEST_F(KeyboardSoundTest, KeysPressedDuringAFeedbackSoundWaitForItLikeClicks) {
         clickWithKeysQueued(*window, right, {Qt::ControlModifier | Qt::Key_Return}, answering);
 
     ASSERT_TRUE(queuedWhileAnswering) << "the key was not pressed during the answer";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return nextClicks == 1; }, testing::kHangBoundMs)) << nextClicks;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nextClicks == 1; }, testing::kHangBoundMs))
+        << nextClicks;
     EXPECT_FALSE(nextWhileAnswering);
     // NEXT ran after the answer: the second question is up and the answer counted.
     EXPECT_EQ(window->run().QuestionNumber, 2);

@@ -90,7 +90,8 @@ TEST_F(ListeningSpeedTest, KeysStepTheSpeedWhereverTheFocusIsAndStopAtEitherEnd)
     enum class Focus { Window, TypingBox, Memo, AboutPanel };
     const char* focusNames[] = {"window", "typing box", "memo", "about panel's link"};
     for (const Row& row : rows) {
-        for (const Focus focus : {Focus::Window, Focus::TypingBox, Focus::Memo, Focus::AboutPanel}) {
+        for (const Focus focus :
+             {Focus::Window, Focus::TypingBox, Focus::Memo, Focus::AboutPanel}) {
             for (const bool menuAvailable : {false, true}) {
                 SCOPED_TRACE(QStringLiteral("from %1, Ctrl+%2, focus on the %3, menu %4")
                                  .arg(row.from)
@@ -280,7 +281,8 @@ TEST_F(ListeningSpeedSoundTest, StepsPressedDuringAFeedbackSoundEachCount) {
         clickWithKeysQueued(*window, right, {slower, slower}, answering);
 
     ASSERT_TRUE(queuedWhileAnswering) << "the keys were not pressed during the answer";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->listeningSpeed() != 1.0; }, testing::kHangBoundMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->listeningSpeed() != 1.0; }, testing::kHangBoundMs));
     EXPECT_EQ(window->listeningSpeed(), 0.75);
     EXPECT_EQ(window->MediaPlayer1->speed(), 0.75);
     EXPECT_EQ(checkedSpeed(*window), 0.75);

@@ -35,7 +35,8 @@ TEST(MessageBoxTest, RoomForOnePathAndOneReasonWithTheTextSelectable) {
          "サウンドファイル \"sounds/lesson12/question-07-dialogue.wav\" を開けません: "
          "この形式には対応していません (hls)。",
          "サウンドファイル \"sounds/lesson12/question-07-dialogue.wav\""},
-        {"short Japanese", "「/tmp/a.txt」には見出しの 3 行がありません", "「/tmp/a.txt」には見出しの"},
+        {"short Japanese", "「/tmp/a.txt」には見出しの 3 行がありません",
+         "「/tmp/a.txt」には見出しの"},
         {"web address",
          "ウェブページを開けませんでした。次のアドレスをブラウザーで開いてください:\n"
          "https://example.org/sorvane/",

@@ -69,7 +69,8 @@ TEST_F(ServerLossTest, TheLearnerIsToldOncePerLossAfterTheHandlerHasReturned) {
     OutputWatch& question = window->MediaPlayer1->watch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return question.isAudible(); }, testing::kHangBoundMs));
     ASSERT_TRUE(kill());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->MediaPlayer1->isPlaying(); }, testing::kHangBoundMs))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !window->MediaPlayer1->isPlaying(); }, testing::kHangBoundMs))
         << "the sound under way did not end";
     ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, testing::kHangBoundMs));
     EXPECT_TRUE(errors.first().contains(told)) << errors.first().toStdString();

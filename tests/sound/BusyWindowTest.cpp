@@ -49,7 +49,8 @@ TEST(BusyWindow, HoldingTheWindowsThreadForASecondLeavesNoHole) {
     question.setFileName(dir.filePath(QStringLiteral("q.wav")).toStdString());
     question.Open();
     question.Play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 1000; }, testing::kHangBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 1000; },
+                                testing::kHangBoundMs));
     ASSERT_TRUE(question.watch().isAudible());
     RecordProperty("held_ms", std::to_string(holdThisThread(1000)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, testing::kHangBoundMs));

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "sound/TimeStretcher.h"
@@ -238,8 +238,11 @@ TEST(FeedLoop, ThroughTheStretcherEveryValueComesOutPlayable) {
         const char* name;
         float in, out;
     };
-    const Row rows[] = {{"NaN", nan, 0.0f},    {"+Inf", inf, 1.0f},    {"-Inf", -inf, -1.0f},
-                        {"+2.0", 2.0f, 1.0f}, {"-2.0", -2.0f, -1.0f}};
+    const Row rows[] = {{"NaN", nan, 0.0f},
+                        {"+Inf", inf, 1.0f},
+                        {"-Inf", -inf, -1.0f},
+                        {"+2.0", 2.0f, 1.0f},
+                        {"-2.0", -2.0f, -1.0f}};
     for (const double speed : {1.0, 0.75}) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(speed));

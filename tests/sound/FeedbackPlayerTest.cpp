@@ -49,6 +49,18 @@ TEST(FeedbackPlayer, ReturnsWithoutPlayingWhenTheFileIsMissingOrUnplayable) {
     EXPECT_EQ(playTimed(player, QStringLiteral("half.wav")).started.size(), 1);
 }
 
+// A file broken part-way plays what decoded before the break, as a question sound does:
+// the tone's first half or so, then the answer goes on.
+TEST(FeedbackPlayer, AFileBrokenPartWayPlaysWhatDecoded) {
+    FeedbackPlayer player(test::engine(), QString{});
+    CurrentDirectory cwd(QStringLiteral(SORVANE_SOUND_TEST_DATA));
+    const Timed t = playTimed(player, QStringLiteral("broken-part-way.flac"));
+    EXPECT_EQ(t.started.size(), 1) << "it was not played";
+    // Most of the half that decoded is waited for; the whole second is not there.
+    EXPECT_GE(t.elapsedMs, 300);
+    EXPECT_FALSE(player.watch().isPlaying());
+}
+
 TEST(FeedbackPlayer, WithoutADataFolderOnlyTheCurrentDirectoryCounts) {
     FeedbackPlayer player(test::engine(), QString{});
     QTemporaryDir emptyCwd;

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <limits>
 #include <atomic>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -37,7 +37,6 @@ namespace {
 using test::CurrentDirectory;
 using test::dataFile;
 
-
 std::string utf8(const QString& s) { return s.toStdString(); }
 
 void openFile(MediaPlayer& player, const QString& name) {
@@ -47,7 +46,8 @@ void openFile(MediaPlayer& player, const QString& name) {
 
 bool startsPlaying(MediaPlayer& player, qint64 pastMs = 0) {
     return QTest::qWaitFor(
-        [&] { return player.isPlaying() && player.watch().positionMs() >= pastMs; }, testing::kHangBoundMs);
+        [&] { return player.isPlaying() && player.watch().positionMs() >= pastMs; },
+        testing::kHangBoundMs);
 }
 
 class MediaPlayerFormat : public ::testing::TestWithParam<const char*> {};
@@ -109,8 +109,7 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
 
     const std::vector<BadOpen> rows = {
         // The decoders' reasons, in their English: the window words them.
-        {"missing file", QStringLiteral("missing.wav"),
-         englishReason(DecodeFailure::NotFound)},
+        {"missing file", QStringLiteral("missing.wav"), englishReason(DecodeFailure::NotFound)},
         {"text named .wav", QStringLiteral("text.wav"), nullptr},
         {"empty file", QStringLiteral("empty.wav"), englishReason(DecodeFailure::Empty)},
         {"picture named .wav", QStringLiteral("picture.wav"), nullptr},

@@ -51,7 +51,8 @@ TEST(NoServer, SoundsKeepTheirTimeOnTheirOwnClockAndSaySoOnce) {
     clock.start();
     question.Play();
     EXPECT_TRUE(question.isPlaying());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 300; }, testing::kHangBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 300; },
+                                testing::kHangBoundMs));
     EXPECT_FALSE(question.watch().isAudible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, testing::kHangBoundMs));
     EXPECT_GE(clock.elapsed(), 990);

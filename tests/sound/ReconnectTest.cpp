@@ -45,7 +45,8 @@ void playQuestion(const QString& folder, const QString& file,
     question.setFileName(QDir(folder).filePath(file).toStdString());
     question.Open();
     question.Play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 300; }, testing::kHangBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 300; },
+                                testing::kHangBoundMs));
     audible = question.watch().isAudible();
     if (whilePlaying) whilePlaying();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, testing::kHangBoundMs));

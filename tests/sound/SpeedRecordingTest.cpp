@@ -26,8 +26,8 @@
 #include "sound/AudioDecoder.h"
 #include "sound/MediaPlayer.h"
 #include "sound/OpenAudioDecoder.h"
-#include "support/testing/PitchMeter.h"
 #include "support/testing/HangBound.h"
+#include "support/testing/PitchMeter.h"
 
 namespace sorvane {
 namespace {

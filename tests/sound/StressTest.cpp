@@ -62,7 +62,8 @@ TEST(SoundStress, FiveHundredQuestionSoundsAndThreeHundredFeedbackSounds) {
         question.setFileName(name.toStdString());
         ASSERT_NO_THROW(question.Open()) << name.toStdString();
         question.Play();
-        if (!QTest::qWaitFor([&] { return question.watch().positionMs() > 0; }, testing::kHangBoundMs)) {
+        if (!QTest::qWaitFor([&] { return question.watch().positionMs() > 0; },
+                             testing::kHangBoundMs)) {
             ++freezes;
             ADD_FAILURE() << "question " << i << " (" << name.toStdString()
                           << ") did not move forward";
