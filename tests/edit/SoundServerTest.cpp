@@ -13,8 +13,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "EditorTestSupport.h"
@@ -44,9 +44,9 @@ QStringList streamsOfThisProcess() {
     for (const QString& stream : list.split(QStringLiteral("Sink Input #"))) {
         if (!stream.contains(mine)) continue;
         const qsizetype at = stream.indexOf(format);
-        formats << (at < 0 ? QStringLiteral("?")
-                           : stream.mid(at + format.size()).section(QLatin1Char('\n'), 0, 0)
-                                 .trimmed());
+        formats
+            << (at < 0 ? QStringLiteral("?")
+                       : stream.mid(at + format.size()).section(QLatin1Char('\n'), 0, 0).trimmed());
     }
     return formats;
 }
