@@ -247,9 +247,9 @@ TEST(EditorWindowTest, FindingsShowAnEmptyAnswerAndAMissingSound) {
     const QString shown = findings->toPlainText();
     EXPECT_TRUE(shown.contains("line 4: error: sound file \"q2.wav\" not found"))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains("line 6: warning: the typed answer is empty"))
+    EXPECT_TRUE(shown.contains("line 6: error: the typed answer is empty"))
         << shown.toStdString();
-    EXPECT_TRUE(editor.window().statusText().contains("1 question: 1 error, "))
+    EXPECT_TRUE(editor.window().statusText().contains("1 question: 2 errors"))
         << editor.window().statusText().toStdString();
     auto* list = qobject_cast<QListWidget*>(editor.named("Questions"));
     EXPECT_TRUE(list->item(0)->text().contains("2 findings"))
