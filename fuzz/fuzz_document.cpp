@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "quiz/Cp932Table.h"
 #include "quiz/LineCutting.h"
 #include "quiz/LineStore.h"
@@ -29,32 +30,11 @@
 
 namespace {
 
+using sorvane::fuzz::check;
+using sorvane::fuzz::scratchFile;
+
 using namespace sorvane;
 using namespace std::string_view_literals;
-
-void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
-const std::string& scratchFile() {
-    static const std::string path = [] {
-        char name[] = "/dev/shm/sorvane-fuzz-doc-XXXXXX";
-        char fallback[] = "/tmp/sorvane-fuzz-doc-XXXXXX";
-        int fd = mkstemp(name);
-        char* chosen = name;
-        if (fd < 0) {
-            fd = mkstemp(fallback);
-            chosen = fallback;
-        }
-        check(fd >= 0, "scratch file");
-        close(fd);
-        return std::string(chosen);
-    }();
-    return path;
-}
 
 std::vector<std::string> readAsPlayer(std::string_view bytes) {
     FILE* f = std::fopen(scratchFile().c_str(), "wb");

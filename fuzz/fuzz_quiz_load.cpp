@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "quiz/LineCutting.h"
 #include "quiz/LineStore.h"
 #include "quiz/QuestionBlock.h"
@@ -23,30 +24,8 @@
 
 namespace {
 
-void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
-const std::string& scratchFile() {
-    static const std::string path = [] {
-        // Memory-backed when the machine has it: the file is rewritten for every input.
-        char name[] = "/dev/shm/sorvane-fuzz-XXXXXX";
-        char fallback[] = "/tmp/sorvane-fuzz-XXXXXX";
-        int fd = mkstemp(name);
-        char* chosen = name;
-        if (fd < 0) {
-            fd = mkstemp(fallback);
-            chosen = fallback;
-        }
-        check(fd >= 0, "scratch file");
-        close(fd);
-        return std::string(chosen);
-    }();
-    return path;
-}
+using sorvane::fuzz::check;
+using sorvane::fuzz::scratchFile;
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -125,10 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Every whole block of a loaded file is one the editor can write back as it reads.
     for (int n = 0; n <= sorvane::questionTotal(lines.Count()) && lines.Count() >= 3; ++n) {
-        const sorvane::QuestionBlock block =
-            sorvane::parseBlock(lines.Get(sorvane::soundLineOf(n)),
-                                lines.Get(sorvane::questionLineOf(n)),
-                                lines.Get(sorvane::answerLineOf(n)));
+        const sorvane::QuestionBlock block = sorvane::parseBlock(
+            lines.Get(sorvane::soundLineOf(n)), lines.Get(sorvane::questionLineOf(n)),
+            lines.Get(sorvane::answerLineOf(n)));
         const sorvane::ComposedBlock composed = sorvane::composeBlock(block);
         check(composed.lines.has_value(), "a loaded block can be written");
         check(sorvane::parseBlock(composed.lines->sound, composed.lines->question,

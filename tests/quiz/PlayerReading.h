@@ -5,7 +5,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "TestLines.h"
 #include "quiz/LineStore.h"
+#include "quiz/QuestionBlock.h"
 
 namespace sorvane::test {
 
@@ -29,7 +32,9 @@ struct PlayerReading {
 };
 
 inline PlayerReading readAsPlayer(std::string_view bytes) {
-    const std::string path = testing::TempDir() + "sorvane-player-reading.txt";
+    // One file per test process: ctest runs the cases of a table side by side.
+    const std::string path =
+        testing::TempDir() + "sorvane-player-reading-" + std::to_string(::getpid()) + ".txt";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -38,7 +43,21 @@ inline PlayerReading readAsPlayer(std::string_view bytes) {
     PlayerReading reading;
     reading.report = store.ReadFile(path);
     reading.lines = linesOf(store);
+    std::remove(path.c_str());
     return reading;
+}
+
+// Blocks as the editor makes them, for tables of documents.
+inline QuestionBlock choice(std::string sound, std::vector<std::string> memo, std::string hint,
+                            std::string answer, std::string other) {
+    return {std::move(sound),   std::move(memo),   std::move(hint),
+            AnswerMode::Choice, std::move(answer), std::move(other)};
+}
+
+inline QuestionBlock typed(std::string sound, std::vector<std::string> memo, std::string hint,
+                           std::string answer) {
+    return {std::move(sound),  std::move(memo),   std::move(hint),
+            AnswerMode::Typed, std::move(answer), {}};
 }
 
 }  // namespace sorvane::test

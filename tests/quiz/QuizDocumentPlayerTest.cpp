@@ -19,6 +19,9 @@
 namespace sorvane {
 namespace {
 
+using test::choice;
+using test::typed;
+
 struct Made {
     const char* name;
     QuizHeader header;
@@ -28,18 +31,6 @@ struct Made {
 };
 
 void PrintTo(const Made& made, std::ostream* os) { *os << made.name; }
-
-QuestionBlock choice(std::string sound, std::vector<std::string> memo, std::string hint,
-                     std::string answer, std::string other) {
-    return {std::move(sound),   std::move(memo),   std::move(hint),
-            AnswerMode::Choice, std::move(answer), std::move(other)};
-}
-
-QuestionBlock typed(std::string sound, std::vector<std::string> memo, std::string hint,
-                    std::string answer) {
-    return {std::move(sound),  std::move(memo),   std::move(hint),
-            AnswerMode::Typed, std::move(answer), {}};
-}
 
 QuizHeader header(std::string title, std::vector<std::string> introduction, std::string hint,
                   std::string fontSize) {

@@ -15,6 +15,9 @@
 namespace sorvane {
 namespace {
 
+using test::choice;
+using test::typed;
+
 using namespace std::string_literals;
 
 QuizDocument load(const std::string& bytes) {
@@ -27,18 +30,6 @@ std::string saved(const QuizDocument& document) {
     const SavedBytes out = document.bytesToSave();
     EXPECT_TRUE(out.ok());
     return out.bytes;
-}
-
-QuestionBlock choice(std::string sound, std::vector<std::string> memo, std::string hint,
-                     std::string answer, std::string other) {
-    return {std::move(sound),   std::move(memo),   std::move(hint),
-            AnswerMode::Choice, std::move(answer), std::move(other)};
-}
-
-QuestionBlock typed(std::string sound, std::vector<std::string> memo, std::string hint,
-                    std::string answer) {
-    return {std::move(sound),  std::move(memo),   std::move(hint),
-            AnswerMode::Typed, std::move(answer), {}};
 }
 
 // ---- Loading
