@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "app/AppInfo.h"
+#include "sound/DecodeReasons.h"
+#include "sound/MediaPlayer.h"
 
 namespace sorvane {
 
@@ -46,6 +48,15 @@ void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     box.setIcon(icon);
     prepareMessageBox(box, text);
     box.exec();
+}
+
+QString errorMessage(const std::exception& error) {
+    if (const auto* open = dynamic_cast<const SoundOpenError*>(&error)) {
+        return QStringLiteral("サウンドファイル \"%1\" を開けません: %2")
+            .arg(QString::fromStdString(open->fileName()),
+                 QString::fromStdString(japaneseDecodeReason(open->reason())));
+    }
+    return QString::fromUtf8(error.what());
 }
 
 }  // namespace sorvane

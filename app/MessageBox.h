@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <exception>
+
 class QWidget;
 
 namespace sorvane {
@@ -19,5 +21,9 @@ void prepareMessageBox(QMessageBox& box, const QString& text);
 
 // Shows `text` in a modal box over `parent` (may be null) and waits for it to close.
 void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text);
+
+// What the learner reads of an error that ended a handler or the start: a sound that
+// cannot be opened in the window's Japanese, anything else as its what() says.
+QString errorMessage(const std::exception& error);
 
 }  // namespace sorvane

@@ -30,19 +30,19 @@ int runSorvane(int argc, char** argv, const std::function<void(QWidget& window)>
     QApplication::setFont(designFont(13));
     keepNoToolkitSettings();
     installAccessibleRoles();
-    // Every sound of the process goes through it. Made before the window and so
-    // destroyed after it: it stops the sounds and closes the server connection last.
-    // It connects nowhere until the first sound.
+    // Every sound of the program goes through it; the window and its players are given
+    // it. Made before the window and so destroyed after it: it stops the sounds and
+    // closes the server connection last. It connects nowhere until the first sound.
     AudioEngine audio;
 
     std::unique_ptr<TForm1> form;
     try {
-        form = std::make_unique<TForm1>(TForm1::ErrorReporter{}, TForm1::FileChooser{},
+        form = std::make_unique<TForm1>(audio, TForm1::ErrorReporter{}, TForm1::FileChooser{},
                                         dataFolderFor(QCoreApplication::applicationDirPath()));
     } catch (const std::exception& error) {
         // Without its feedback sound the program cannot start; say why and fail.
-        const QString message = QString::fromUtf8(error.what());
-        std::cerr << AppInfo::name().toStdString() << ": " << error.what() << '\n';
+        const QString message = errorMessage(error);
+        std::cerr << AppInfo::name().toStdString() << ": " << message.toStdString() << '\n';
         showMessage(nullptr, QMessageBox::Critical, message);
         return 1;
     }

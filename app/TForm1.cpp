@@ -48,8 +48,10 @@ std::string toStd(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace
 
-TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFolder)
-    : reportError_(std::move(reportError)),
+TForm1::TForm1(AudioEngine& audio, ErrorReporter reportError, FileChooser chooseFile,
+               QString dataFolder)
+    : audio_(audio),
+      reportError_(std::move(reportError)),
       chooseFile_(std::move(chooseFile)),
       dataFolder_(std::move(dataFolder)) {
     if (!reportError_) {
@@ -64,7 +66,7 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
         };
     }
     buildDesign();
-    feedback_ = std::make_unique<FeedbackPlayer>(dataFolder_);
+    feedback_ = std::make_unique<FeedbackPlayer>(audio_, dataFolder_);
     random_ = std::make_unique<SeededRandom>();
     run_ = std::make_unique<QuizRun>(*this, *MediaPlayer1, *feedback_, *random_);
     openQuestionPlayer();
@@ -74,7 +76,7 @@ TForm1::TForm1(ErrorReporter reportError, FileChooser chooseFile, QString dataFo
     SpeedButton1->installEventFilter(this);
     installKeyboardAccess(*this);
     installAccessibility(*this, [this](DesignKey control) { return pressControl(*this, control); });
-    connect(&AudioEngine::current(), &AudioEngine::outputLost, this, [this] {
+    connect(&audio_, &AudioEngine::outputLost, this, [this] {
         soundLost_ = true;
         if (!handling_) tellSoundLost();
     });
@@ -108,7 +110,7 @@ void TForm1::guarded(const std::function<void()>& handler) {
         try {
             next();
         } catch (const std::exception& error) {
-            reportError_(QString::fromUtf8(error.what()));
+            reportError_(errorMessage(error));
         }
         handling_ = false;
         applyFocus();

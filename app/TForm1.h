@@ -32,6 +32,7 @@ class QToolButton;
 
 namespace sorvane {
 
+class AudioEngine;
 class CaptionPanel;
 class FeedbackPlayer;
 class HelpViewer;
@@ -51,12 +52,13 @@ public:
     using ErrorReporter = std::function<void(const QString& message)>;
     using FileChooser = std::function<std::optional<QString>()>;
 
-    // An empty reporter shows errors in a message box titled "Sorvane"; an empty chooser
+    // `audio` plays the window's sounds and must outlive it. An empty reporter shows
+    // errors in a message box titled "Sorvane"; an empty chooser
     // runs OpenDialog1. `dataFolder` is where feedback sounds and help are looked for
     // when the current directory lacks them (empty: nowhere else).
     // Throws PlatformError when the question player cannot open "seikai.wav".
-    explicit TForm1(ErrorReporter reportError = {}, FileChooser chooseFile = {},
-                    QString dataFolder = {});
+    explicit TForm1(AudioEngine& audio, ErrorReporter reportError = {},
+                    FileChooser chooseFile = {}, QString dataFolder = {});
     ~TForm1() override;
 
     QuizRun& run() { return *run_; }
@@ -194,6 +196,7 @@ private:
         return widgets_[static_cast<std::size_t>(control)];
     }
 
+    AudioEngine& audio_;
     ErrorReporter reportError_;
     FileChooser chooseFile_;
     QString dataFolder_;

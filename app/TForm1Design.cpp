@@ -186,7 +186,7 @@ void TForm1::buildDesign() {
     for (const DesignRow& row : kDesignTable) buildControl(row);
     bindMembers();
     // The run's question player: on the memo's panel, as the design has it, but no widget.
-    MediaPlayer1 = new MediaPlayer(Panel1);
+    MediaPlayer1 = new MediaPlayer(audio_, Panel1);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     applyDesignStates();
     buildTabOrder();

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     }
 
     QStringList errors;
-    sorvane::TForm1 form([&errors](const QString& message) { errors << message; },
+    sorvane::TForm1 form(audio, [&errors](const QString& message) { errors << message; },
                          [&quiz]() -> std::optional<QString> { return quiz; },
                          QStringLiteral(SORVANE_SHIPPED_SOUNDS));
     form.show();

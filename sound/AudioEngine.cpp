@@ -17,6 +17,7 @@
 #include <iostream>
 #include <utility>
 
+#include "sound/AudioThread.h"
 #include "sound/ClockSink.h"
 #include "sound/PulseSink.h"
 
@@ -24,17 +25,8 @@ namespace sorvane {
 
 namespace {
 
-AudioEngine* theEngine = nullptr;
-
 // How often each sound's loop is checked against the stall bound.
 constexpr pa_usec_t kCheckUs = 100000;
-
-timeval checkAt(pa_usec_t us) {
-    timeval tv;
-    pa_gettimeofday(&tv);
-    pa_timeval_add(&tv, us);
-    return tv;
-}
 
 template <typename T>
 void removeFrom(std::vector<std::shared_ptr<T>>& list, const T* item) {
@@ -63,9 +55,7 @@ AudioEngine::Lock::~Lock() {
     if (mainloop_) pa_threaded_mainloop_unlock(mainloop_);
 }
 
-AudioEngine::AudioEngine() {
-    if (theEngine == nullptr) theEngine = this;
-}
+AudioEngine::AudioEngine() = default;
 
 AudioEngine::~AudioEngine() {
     if (mainloop_) {
@@ -82,15 +72,6 @@ AudioEngine::~AudioEngine() {
         pa_threaded_mainloop_stop(mainloop_);
         pa_threaded_mainloop_free(mainloop_);
     }
-    if (theEngine == this) theEngine = nullptr;
-}
-
-AudioEngine& AudioEngine::current() {
-    if (theEngine == nullptr) {
-        std::cerr << "Sorvane: no AudioEngine was made before the first player\n";
-        std::abort();
-    }
-    return *theEngine;
 }
 
 void AudioEngine::ensureStarted() {
@@ -108,7 +89,7 @@ void AudioEngine::ensureStarted() {
     }
     // Where the system allows it, the audio thread runs ahead of ordinary threads, as
     // the sound server's own do: on a machine busy with other programs it must still
-    // answer the server within the buffer's 100 ms. Its work per wake-up is small (one
+    // answer the server within the buffer's 200 ms. Its work per wake-up is small (one
     // buffer's decoding). Where it is not allowed, it runs as any thread.
     post([] {
         sched_param param{};
@@ -127,12 +108,12 @@ std::shared_ptr<AudioEngine::Playback> AudioEngine::play(std::unique_ptr<AudioDe
             // Let go of the sink after the callback that ended the sound has returned.
             if (event == FeedLoop::Event::Ended) scheduleCleanup();
         });
-    const timeval at = checkAt(kCheckUs);
+    const timeval at = timeFromNow(kCheckUs);
     playback->checkTimer_ = api_->time_new(
         api_, &at,
         [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
             auto* p = static_cast<Playback*>(self);
-            p->engine_->checkPlayback(*p);
+            guardAudioThread("a sound's check was skipped", [p] { p->engine_->checkPlayback(*p); });
         },
         playback.get());
     playback->engine_ = this;
@@ -142,7 +123,7 @@ std::shared_ptr<AudioEngine::Playback> AudioEngine::play(std::unique_ptr<AudioDe
 }
 
 void AudioEngine::checkPlayback(Playback& playback) {
-    const timeval next = checkAt(kCheckUs);
+    const timeval next = timeFromNow(kCheckUs);
     api_->time_restart(playback.checkTimer_, &next);
     const bool wasWaiting = !playback.loop_.hasSink();
     playback.loop_.check(FeedLoop::Clock::now());
@@ -178,7 +159,7 @@ void AudioEngine::runPosted() {
     while (!posted_.empty()) {
         const std::function<void()> command = std::move(posted_.front());
         posted_.pop_front();
-        command();
+        guardAudioThread("a command to the sound under way was dropped", command);
     }
 }
 
@@ -206,7 +187,11 @@ void AudioEngine::reconnect() {
     }
     pa_context_set_state_callback(
         context_,
-        [](pa_context*, void* self) { static_cast<AudioEngine*>(self)->contextChanged(); }, this);
+        [](pa_context*, void* self) {
+            guardAudioThread("a change of the server connection was missed",
+                             [self] { static_cast<AudioEngine*>(self)->contextChanged(); });
+        },
+        this);
     link_ = Link::Connecting;
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         link_ = Link::Failed;
@@ -280,7 +265,11 @@ void AudioEngine::scheduleCleanup() {
     if (cleanupScheduled_) return;
     cleanupScheduled_ = true;
     pa_mainloop_api_once(
-        api_, [](pa_mainloop_api*, void* self) { static_cast<AudioEngine*>(self)->cleanup(); },
+        api_,
+        [](pa_mainloop_api*, void* self) {
+            guardAudioThread("ended sounds were kept",
+                             [self] { static_cast<AudioEngine*>(self)->cleanup(); });
+        },
         this);
 }
 

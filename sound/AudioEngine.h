@@ -20,11 +20,11 @@ struct pa_time_event;
 
 namespace sorvane {
 
-// The process's one way to the sound server: one audio thread (libpulse's threaded main
-// loop), one server connection, and one feed loop per sound under way. `runSorvane`
-// makes it before the window (a test program's main before its players) and every
-// player uses the one that exists; destroyed last, it stops each sound, closes the
-// connection and ends the thread, in that order.
+// A program's one way to the sound server: one audio thread (libpulse's threaded main
+// loop), one server connection, and one feed loop per sound under way. Whoever starts
+// the program makes it (`runSorvane`, a test's main) and passes it by reference to
+// everything that plays; it must outlive them. Destroyed, it stops each sound, closes
+// the connection and ends the thread, in that order.
 //
 // Nothing happens at construction: the thread starts and the server is connected on the
 // first sound. A connection that has failed is replaced by a fresh one on the next
@@ -36,9 +36,6 @@ public:
     ~AudioEngine() override;
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
-
-    // The engine that exists. Aborts when there is none: the program's set-up forgot it.
-    static AudioEngine& current();
 
     // One sound on the audio thread. Its loop may be read only while a Lock is held.
     class Playback {

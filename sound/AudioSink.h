@@ -13,9 +13,9 @@ class SinkClient {
 public:
     virtual ~SinkClient() = default;
     // The sink has room for up to `frames` more frames; the loop writes what it has.
-    virtual void wants(std::int64_t frames) = 0;
+    virtual void wants(std::int64_t frames) noexcept = 0;
     // The sink has drained or failed since the loop last looked.
-    virtual void changed() = 0;
+    virtual void changed() noexcept = 0;
 };
 
 // Where the feed loop's frames go: the sound server's stream, or a clock that only

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "sound/AudioThread.h"
+
 namespace sorvane {
 
 namespace {
@@ -20,19 +22,12 @@ constexpr std::int64_t kAheadMs = 100;
 // thread decoding; such a sound only ends later.
 constexpr std::int64_t kMostPerTick = 65536;
 
-timeval clockTickAt(pa_usec_t us) {
-    timeval tv;
-    pa_gettimeofday(&tv);
-    pa_timeval_add(&tv, us);
-    return tv;
-}
-
 }  // namespace
 
 ClockSink::ClockSink(pa_mainloop_api* api, int sampleRate, SinkClient& client)
     : api_(api), rate_(sampleRate), client_(client), start_(std::chrono::steady_clock::now()) {
     // At once: the first frames are taken as soon as the loop runs.
-    const timeval now = clockTickAt(0);
+    const timeval now = timeFromNow(0);
     timer_ = api_->time_new(api_, &now, &ClockSink::onTick, this);
 }
 
@@ -52,7 +47,7 @@ std::int64_t ClockSink::dueFrames() const {
 }
 
 void ClockSink::tick() {
-    const timeval next = clockTickAt(kTickUs);
+    const timeval next = timeFromNow(kTickUs);
     api_->time_restart(timer_, &next);
     const std::int64_t room =
         std::min(dueFrames() + kAheadMs * rate_ / 1000 - written_, kMostPerTick);

@@ -6,17 +6,15 @@
 
 #include <algorithm>
 
+#include "sound/AudioThread.h"
+#include "sound/Playable.h"
+
 namespace sorvane {
 
 namespace {
 
 // Read from the source per pull; a sink asking for more gets several.
 constexpr std::int64_t kBlockFrames = 4096;
-
-float playable(float v) {
-    if (v >= -1.0f) return v <= 1.0f ? v : 1.0f;
-    return v < -1.0f ? -1.0f : 0.0f;  // NaN is silence
-}
 
 }  // namespace
 
@@ -32,11 +30,6 @@ void FeedLoop::attach(std::unique_ptr<AudioSink> sink) {
     if (ended_) return;
     sink_ = std::move(sink);
     changed();
-}
-
-void FeedLoop::interpose(const Stage& stage) {
-    if (ended_ || sourceDone_) return;
-    source_ = stage(std::move(source_));
 }
 
 std::unique_ptr<AudioSink> FeedLoop::releaseSink() { return ended_ ? std::move(sink_) : nullptr; }
@@ -56,9 +49,14 @@ std::int64_t FeedLoop::lengthMs() const {
     return frames >= 0 ? toMs(frames) : -1;
 }
 
-void FeedLoop::wants(std::int64_t frames) {
+void FeedLoop::wants(std::int64_t frames) noexcept {
     if (ended_ || !sink_ || sourceDone_) return;
-    while (frames > 0) {
+    // What was written plays out, as after broken data.
+    if (!guardAudioThread("a sound ended early", [&] { feed(frames); })) sourceEnded();
+}
+
+void FeedLoop::feed(std::int64_t frames) {
+    while (frames > 0 && !ended_) {
         std::int64_t got = 0;
         try {
             got = source_->read(block_.data(), std::min(frames, kBlockFrames));
@@ -67,13 +65,7 @@ void FeedLoop::wants(std::int64_t frames) {
             got = 0;
         }
         if (got <= 0) {
-            sourceDone_ = true;
-            if (readFrames_ == 0) {
-                end();
-                return;
-            }
-            sink_->drain();
-            changed();
+            sourceEnded();
             return;
         }
         const auto samples = std::size_t(got * format_.channels);
@@ -89,13 +81,23 @@ void FeedLoop::wants(std::int64_t frames) {
         if (!firstWritten_) {
             firstWritten_ = true;
             firstBlockAt_ = Clock::now();
-            notify_(Event::FirstBlock);
-            if (ended_) return;
+            tell(Event::FirstBlock);
         }
     }
 }
 
-void FeedLoop::changed() {
+void FeedLoop::sourceEnded() noexcept {
+    if (ended_ || sourceDone_) return;
+    sourceDone_ = true;
+    if (readFrames_ == 0) {
+        end();
+        return;
+    }
+    sink_->drain();
+    changed();
+}
+
+void FeedLoop::changed() noexcept {
     if (ended_ || !sink_) return;
     if (sink_->failed() || (sourceDone_ && sink_->drained())) end();
 }
@@ -113,10 +115,14 @@ void FeedLoop::check(Clock::time_point now) {
     }
 }
 
-void FeedLoop::end() {
+void FeedLoop::end() noexcept {
     if (ended_) return;
     ended_ = true;
-    notify_(Event::Ended);
+    tell(Event::Ended);
+}
+
+void FeedLoop::tell(Event event) noexcept {
+    guardAudioThread("a sound's event was lost", [&] { notify_(event); });
 }
 
 void FeedLoop::stop() { ended_ = true; }

@@ -16,9 +16,10 @@
 namespace sorvane {
 
 // One sound's way out, on the audio thread: frames pulled from the source (a decoder,
-// or a stage that wraps one and changes the frames, such as a speed change), made
-// safe to play (clipped to full scale, NaN silenced), and written to the sink as the
-// sink asks for them. The sink converts to the device's rate and format itself.
+// or the stretcher wrapping one), made safe to play (`playable`), and written to the
+// sink as the sink asks for them. The sink converts to the device's rate and format
+// itself. A source that breaks part-way, or anything thrown while feeding, ends the
+// sound after what was written (the latter reported on standard error).
 //
 // One end rule: the sound has ended when the sink has drained after the last frame,
 // or when the sink failed, or when nothing has been played for kStall, which catches
@@ -53,15 +54,10 @@ public:
     // callbacks.
     std::unique_ptr<AudioSink> releaseSink();
 
-    // The source, for a stage that a command from the window changes.
-    AudioDecoder& source() { return *source_; }
-    // Puts a stage in front of the source from here on (a speed change under way): it
-    // takes the source and returns what the loop reads instead, in the same format.
-    // What has been read so far stays as it was.
-    using Stage = std::function<std::unique_ptr<AudioDecoder>(std::unique_ptr<AudioDecoder>)>;
-    void interpose(const Stage& stage);
     AudioFormat format() const { return format_; }
     std::int64_t playedMs() const;
+    // How much has been handed to the sink, in milliseconds of the sound.
+    std::int64_t writtenMs() const { return toMs(readFrames_); }
     // Length in milliseconds: from the source until it has been read to its end, then
     // exact; -1 when unknown.
     std::int64_t lengthMs() const;
@@ -69,11 +65,15 @@ public:
     Clock::time_point firstBlockAt() const { return firstBlockAt_; }
 
     // SinkClient
-    void wants(std::int64_t frames) override;
-    void changed() override;
+    void wants(std::int64_t frames) noexcept override;
+    void changed() noexcept override;
 
 private:
-    void end();
+    void feed(std::int64_t frames);
+    // Nothing more comes from the source: what was written plays out.
+    void sourceEnded() noexcept;
+    void end() noexcept;
+    void tell(Event event) noexcept;
     std::int64_t toMs(std::int64_t frames) const;
 
     std::unique_ptr<AudioDecoder> source_;

@@ -64,8 +64,10 @@ QString findSoundFile(const QString& name, const QString& dataFolder) {
                          : QFileInfo(QString::fromStdString(found.string())).absoluteFilePath();
 }
 
-FeedbackPlayer::FeedbackPlayer(QString dataFolder, QObject* parent)
-    : QObject(parent), dataFolder_(std::move(dataFolder)), output_(new SoundOutput(this)) {}
+FeedbackPlayer::FeedbackPlayer(AudioEngine& engine, QString dataFolder, QObject* parent)
+    : QObject(parent),
+      dataFolder_(std::move(dataFolder)),
+      output_(new SoundOutput(engine, this)) {}
 
 FeedbackPlayer::~FeedbackPlayer() = default;
 
@@ -93,7 +95,14 @@ std::unique_ptr<AudioDecoder> FeedbackPlayer::sourceFor(const QString& path) {
         std::vector<float> block(std::size_t(4096 * channels));
         std::int64_t frames = 0;
         while (frames <= limit) {
-            const std::int64_t got = decoder->read(block.data(), 4096);
+            std::int64_t got = 0;
+            try {
+                got = decoder->read(block.data(), 4096);
+            } catch (const AudioDecodeError&) {
+                // Broken further in: what decoded before the break is the sound, as for a
+                // question sound. Broken from the start, it cannot play.
+                if (frames == 0) throw;
+            }
             if (got <= 0) {
                 break;
             }

@@ -19,6 +19,7 @@ class QEventLoop;
 
 namespace sorvane {
 
+class AudioEngine;
 class OutputWatch;
 class SoundOutput;
 
@@ -29,7 +30,8 @@ class SoundOutput;
 class FeedbackPlayer : public QObject, public FeedbackSound {
     Q_OBJECT
 public:
-    explicit FeedbackPlayer(QString dataFolder, QObject* parent = nullptr);
+    // `engine` plays its sounds and must outlive it.
+    FeedbackPlayer(AudioEngine& engine, QString dataFolder, QObject* parent = nullptr);
     ~FeedbackPlayer() override;
     void play(const std::string& fileName) override;
     // Ends the sound under way, so that a play() waiting for it returns at once. For the

@@ -10,26 +10,20 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
-#include "quiz/PlatformError.h"
 #include "quiz/WindowsNames.h"
 #include "sound/AudioDecoder.h"
 #include "sound/DecodeReasons.h"
-#include "sound/FeedLoop.h"
 #include "sound/SoundOutput.h"
 #include "sound/TimeStretcher.h"
 
 namespace sorvane {
 
-namespace {
-
-std::string openError(const std::string& fileName, const QString& reason) {
-    return QStringLiteral("サウンドファイル \"%1\" を開けません: %2")
-        .arg(QString::fromStdString(fileName), reason)
-        .toStdString();
-}
-
-}  // namespace
+SoundOpenError::SoundOpenError(std::string fileName, std::string reason)
+    : PlatformError("cannot open the sound file \"" + fileName + "\": " + reason),
+      fileName_(std::move(fileName)),
+      reason_(std::move(reason)) {}
 
 QString questionSoundPath(const QString& name) {
     // In the quiz's folder (the current directory), as written first; a quiz folder made
@@ -40,7 +34,8 @@ QString questionSoundPath(const QString& name) {
         .absoluteFilePath();
 }
 
-MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), output_(new SoundOutput(this)) {}
+MediaPlayer::MediaPlayer(AudioEngine& engine, QObject* parent)
+    : QObject(parent), output_(new SoundOutput(engine, this)) {}
 
 MediaPlayer::~MediaPlayer() { Close(); }
 
@@ -51,14 +46,13 @@ QString MediaPlayer::fileNameQ() const { return QString::fromStdString(fileName_
 void MediaPlayer::Open() {
     Close();
     if (fileName_.empty()) {
-        throw PlatformError(openError(fileName_, QStringLiteral("ファイル名がありません。")));
+        throw SoundOpenError(fileName_, englishReason(DecodeFailure::NoFileName));
     }
     const QString path = questionSoundPath(QString::fromStdString(fileName_));
     try {
         decoder_ = openPath(path);
     } catch (const AudioDecodeError& error) {
-        throw PlatformError(
-            openError(fileName_, QString::fromStdString(japaneseDecodeReason(error.what()))));
+        throw SoundOpenError(fileName_, error.what());
     }
     path_ = path;
     open_ = true;
@@ -75,12 +69,13 @@ void MediaPlayer::Play() {
             decoder_ = openPath(path_);
         } catch (const AudioDecodeError&) {
             output_->stop();
+            stretcher_ = nullptr;
             return;
         }
     }
-    std::unique_ptr<AudioDecoder> source = std::move(decoder_);
-    if (speed_ != 1.0) source = std::make_unique<TimeStretcher>(std::move(source), speed_);
-    output_->start(std::move(source));
+    auto stretcher = std::make_unique<TimeStretcher>(std::move(decoder_), speed_);
+    stretcher_ = stretcher.get();
+    output_->start(std::move(stretcher));
 }
 
 void MediaPlayer::setSpeed(double speed) {
@@ -90,21 +85,13 @@ void MediaPlayer::setSpeed(double speed) {
         throw std::invalid_argument("speed out of range");
     if (speed == speed_) return;
     speed_ = speed;
-    // The sound under way: its stretcher, or one put in front of its decoder on the
-    // first change away from 1.0. Back at 1.0 the stretcher passes samples straight on.
-    output_->post([speed](FeedLoop& loop) {
-        if (auto* stretcher = dynamic_cast<TimeStretcher*>(&loop.source())) {
-            stretcher->setSpeed(speed);
-        } else if (speed != 1.0) {
-            loop.interpose([speed](std::unique_ptr<AudioDecoder> source) {
-                return std::make_unique<TimeStretcher>(std::move(source), speed);
-            });
-        }
-    });
+    // The sound under way goes on from where it stands.
+    postToSound([speed](TimeStretcher& stretcher) { stretcher.setSpeed(speed); });
 }
 
 void MediaPlayer::Close() {
     output_->stop();
+    stretcher_ = nullptr;
     decoder_.reset();
     open_ = false;
 }
@@ -113,8 +100,9 @@ bool MediaPlayer::isOpen() const { return open_; }
 
 bool MediaPlayer::isPlaying() const { return open_ && output_->isPlaying(); }
 
-void MediaPlayer::postToSound(std::function<void(FeedLoop& loop)> command) {
-    output_->post(std::move(command));
+void MediaPlayer::postToSound(std::function<void(TimeStretcher& stretcher)> command) {
+    if (!stretcher_) return;
+    output_->post([stretcher = stretcher_, command = std::move(command)] { command(*stretcher); });
 }
 
 OutputWatch& MediaPlayer::watch() { return output_->watch(); }

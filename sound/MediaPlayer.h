@@ -11,14 +11,30 @@
 #include <memory>
 #include <string>
 
+#include "quiz/PlatformError.h"
 #include "run/Sound.h"
 
 namespace sorvane {
 
 class AudioDecoder;
-class FeedLoop;
+class AudioEngine;
 class OutputWatch;
 class SoundOutput;
+class TimeStretcher;
+
+// Why Open failed: the sound's name as the quiz wrote it and the decoder's reason, both
+// as they came (the reason in the decoders' English, sound/DecodeReasons.h). The window
+// words them for the learner; what() is the English, for a log.
+class SoundOpenError : public PlatformError {
+public:
+    SoundOpenError(std::string fileName, std::string reason);
+    const std::string& fileName() const { return fileName_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string fileName_;
+    std::string reason_;
+};
 
 // The question player MediaPlayer1. Open opens a decoder for the file on the calling
 // thread, with no event loop; Play hands it to the audio thread and returns at once.
@@ -26,7 +42,8 @@ class MediaPlayer : public QObject, public QuestionPlayer {
     Q_OBJECT
     Q_PROPERTY(QString fileName READ fileNameQ)
 public:
-    explicit MediaPlayer(QObject* parent = nullptr);
+    // `engine` plays its sounds and must outlive it.
+    explicit MediaPlayer(AudioEngine& engine, QObject* parent = nullptr);
     ~MediaPlayer() override;
 
     void setFileName(const std::string& fileName) override;
@@ -39,14 +56,14 @@ public:
     bool isPlaying() const;
 
     // How fast question sounds play, their pitch kept: for a sound under way from where
-    // it stands, and for every sound after it. At 1.0 nothing stands between the file's
-    // samples and the sink.
+    // it stands, and for every sound after it. Every question sound passes through a
+    // TimeStretcher, which at 1.0 hands the file's samples on untouched.
     void setSpeed(double speed);
     double speed() const { return speed_; }
 
-    // Hands `command` to the audio thread, to run there with the feed loop of the sound
-    // under way (see SoundOutput::post); for a change the learner makes while it plays.
-    void postToSound(std::function<void(FeedLoop& loop)> command);
+    // The one way to the sound under way: `command` runs on the audio thread with the
+    // sound's stretcher (see SoundOutput::post). setSpeed goes this way; so may a test.
+    void postToSound(std::function<void(TimeStretcher& stretcher)> command);
 
     // What tests and the benchmark watch of the sound.
     OutputWatch& watch();
@@ -54,6 +71,9 @@ public:
 private:
     SoundOutput* output_;
     std::unique_ptr<AudioDecoder> decoder_;  // opened and not yet played
+    // The stretcher of the sound under way, owned by its feed loop on the audio thread;
+    // only commands posted to that sound touch it.
+    TimeStretcher* stretcher_ = nullptr;
     double speed_ = 1.0;
     std::string fileName_;
     QString path_;

@@ -18,7 +18,7 @@ namespace sorvane {
 
 // One sound's playback stream on the sound server, at the sound's own rate and channel
 // count in float samples: the server converts to its device. The server asks for
-// frames (about 100 ms ahead) and the stream's write callback passes that on to the
+// frames (about 200 ms ahead) and the stream's write callback passes that on to the
 // feed loop, so the loop runs on the server connection's own thread.
 class PulseSink : public AudioSink {
 public:

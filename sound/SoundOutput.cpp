@@ -31,8 +31,13 @@ bool OutputWatch::isAudible() const {
     return output_.playback_->loop().audible();
 }
 
-SoundOutput::SoundOutput(QObject* parent)
-    : QObject(parent), engine_(AudioEngine::current()), watch_(*this) {}
+qint64 OutputWatch::lastCommandAtMs() const {
+    AudioEngine::Lock lock(output_.engine_);
+    return output_.commandAtMs_;
+}
+
+SoundOutput::SoundOutput(AudioEngine& engine, QObject* parent)
+    : QObject(parent), engine_(engine), watch_(*this) {}
 
 SoundOutput::~SoundOutput() { stop(); }
 
@@ -43,6 +48,7 @@ void SoundOutput::start(std::unique_ptr<AudioDecoder> source) {
     if (format.sampleRate <= 0 || format.channels <= 0) return;
     const quint64 serial = ++serial_;
     playing_ = true;
+    commandAtMs_ = -1;
     // Called on the audio thread: the event crosses to this object's thread. Once this
     // object is gone (it stops the sound first) nothing more is sent.
     playback_ = engine_.play(std::move(source), [this, serial](FeedLoop::Event event) {
@@ -60,10 +66,14 @@ void SoundOutput::stop() {
     }
 }
 
-void SoundOutput::post(std::function<void(FeedLoop& loop)> command) {
+void SoundOutput::post(std::function<void()> command) {
     if (!playback_) return;
-    engine_.post([playback = playback_, command = std::move(command)] {
-        if (!playback->loop().ended()) command(playback->loop());
+    // A sound that has ended has stopped or been let go by this object first, so `this`
+    // is still there whenever the command runs.
+    engine_.post([this, playback = playback_, command = std::move(command)] {
+        if (playback->loop().ended()) return;
+        command();
+        commandAtMs_ = playback->loop().writtenMs();
     });
 }
 

@@ -36,6 +36,9 @@ public:
     bool isAudible() const;
     // When the first block of the last sound was handed to its sink, on the audio thread.
     std::chrono::steady_clock::time_point firstBlockAt() const { return firstBlockAt_; }
+    // How much of the sound had been handed to its sink when the last command posted to
+    // it ran, in milliseconds of the sound; -1 before one has run.
+    qint64 lastCommandAtMs() const;
 
 signals:
     // A feedback sound has been opened and is about to play (`file` is the path used).
@@ -49,13 +52,13 @@ private:
     std::chrono::steady_clock::time_point firstBlockAt_{};
 };
 
-// Plays one sound at a time through the process's AudioEngine: the sound is decoded and
+// Plays one sound at a time through the engine it is given: the sound is decoded and
 // written on the audio thread, and this side only starts and stops it and hears, through
 // its event queue, that it has ended.
 class SoundOutput : public QObject {
     Q_OBJECT
 public:
-    explicit SoundOutput(QObject* parent = nullptr);
+    explicit SoundOutput(AudioEngine& engine, QObject* parent = nullptr);
     ~SoundOutput() override;
 
     // Stops what was playing and plays `source` from where it stands.
@@ -65,9 +68,9 @@ public:
     bool isPlaying() const { return playing_; }
 
     // Where a command from the window reaches the sound under way: `command` runs on the
-    // audio thread with that sound's feed loop (its source, or the stage wrapping it),
-    // in order with the loop's own work. Dropped when the sound has ended by then.
-    void post(std::function<void(FeedLoop& loop)> command);
+    // audio thread, in order with the sound's own work, while the sound and its source
+    // are alive. Dropped when the sound has ended by then.
+    void post(std::function<void()> command);
 
     OutputWatch& watch() { return watch_; }
 
@@ -83,6 +86,7 @@ private:
     std::shared_ptr<AudioEngine::Playback> playback_;
     quint64 serial_ = 0;
     bool playing_ = false;
+    qint64 commandAtMs_ = -1;  // written on the audio thread, with the engine's lock held
     OutputWatch watch_;
 };
 

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "sound/Playable.h"
+
 namespace sorvane {
 
 namespace {
@@ -76,10 +78,10 @@ bool TimeStretcher::feed() {
         return false;
     }
     // libsonic stores 16-bit samples and converts without clipping: a decoder's
-    // overshoot past full scale would wrap round into a loud click.
+    // overshoot past full scale would wrap round into a loud click, and NaN has no
+    // 16-bit value at all.
     const auto end = block_.begin() + got * format_.channels;
-    std::transform(block_.begin(), end, block_.begin(),
-                   [](float v) { return std::clamp(v, -1.0f, 1.0f); });
+    std::transform(block_.begin(), end, block_.begin(), playable);
     if (!sonicWriteFloatToStream(stream_, block_.data(), int(got))) throw std::bad_alloc();
     return true;
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "run/QuizRun.h"
+#include "sound/AudioEngine.h"
 
 namespace sorvane::test {
 
@@ -29,6 +30,17 @@ QString testData(const QString& name) {
 }
 
 void setTestHome(const QString& path) { home() = path; }
+
+namespace {
+AudioEngine*& engine() {
+    static AudioEngine* made = nullptr;
+    return made;
+}
+}  // namespace
+
+void setAudioEngine(AudioEngine& made) { engine() = &made; }
+
+AudioEngine& audioEngine() { return *engine(); }
 
 QString joined(const QStringList& list) { return list.join(QLatin1Char('\n')); }
 
@@ -89,6 +101,7 @@ void WindowTest::TearDown() { QDir::setCurrent(savedDirectory_); }
 
 std::unique_ptr<TForm1> WindowTest::makeWindow(const QString& dataFolder) {
     return std::make_unique<TForm1>(
+        audioEngine(),
         [this](const QString& message) {
             errors << message;
             if (onError) onError(message);

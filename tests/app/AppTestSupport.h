@@ -20,11 +20,18 @@
 
 class QPushButton;
 
+namespace sorvane {
+class AudioEngine;
+}
+
 namespace sorvane::test {
 
 // A file of tests/app/data.
 QString testData(const QString& name);
 void setTestHome(const QString& path);
+// The test program's sound engine, made by its main before any test; every window gets it.
+void setAudioEngine(AudioEngine& engine);
+AudioEngine& audioEngine();
 QString testHome();
 
 QString joined(const QStringList& list);

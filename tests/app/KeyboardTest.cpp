@@ -33,11 +33,11 @@
 #include "app/OpenDialog.h"
 #include "controls/URLLabel.h"
 #include "run/QuizRun.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane::test {
 namespace {
 
-constexpr int kWaitMs = 5000;  // only a bound against hanging
 
 enum class State { Available, Disabled, Hidden };
 
@@ -414,7 +414,7 @@ TEST_F(KeyboardSoundTest, KeysPressedDuringAFeedbackSoundWaitForItLikeClicks) {
         clickWithKeysQueued(*window, right, {Qt::ControlModifier | Qt::Key_Return}, answering);
 
     ASSERT_TRUE(queuedWhileAnswering) << "the key was not pressed during the answer";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return nextClicks == 1; }, kWaitMs)) << nextClicks;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nextClicks == 1; }, testing::kHangBoundMs)) << nextClicks;
     EXPECT_FALSE(nextWhileAnswering);
     // NEXT ran after the answer: the second question is up and the answer counted.
     EXPECT_EQ(window->run().QuestionNumber, 2);

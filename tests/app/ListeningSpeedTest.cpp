@@ -24,6 +24,7 @@
 #include "controls/URLLabel.h"
 #include "run/QuizRun.h"
 #include "sound/MediaPlayer.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane::test {
 namespace {
@@ -256,8 +257,7 @@ TEST_F(ListeningSpeedSoundTest, StepsPressedDuringAFeedbackSoundEachCount) {
         clickWithKeysQueued(*window, right, {slower, slower}, answering);
 
     ASSERT_TRUE(queuedWhileAnswering) << "the keys were not pressed during the answer";
-    constexpr int kBoundMs = 5000;  // only against hanging
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->listeningSpeed() != 1.0; }, kBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->listeningSpeed() != 1.0; }, testing::kHangBoundMs));
     EXPECT_EQ(window->listeningSpeed(), 0.75);
     EXPECT_EQ(window->MediaPlayer1->speed(), 0.75);
     EXPECT_EQ(checkedSpeed(*window), 0.75);

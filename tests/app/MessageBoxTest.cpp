@@ -10,7 +10,12 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include <string>
+
 #include "app/MessageBox.h"
+#include "quiz/PlatformError.h"
+#include "sound/DecodeReasons.h"
+#include "sound/MediaPlayer.h"
 
 namespace sorvane::test {
 namespace {
@@ -50,6 +55,32 @@ TEST(MessageBoxTest, RoomForOnePathAndOneReasonWithTheTextSelectable) {
         EXPECT_GE(label->width(), needed);
         box.hide();
     }
+}
+
+// A sound that cannot be opened comes up with the decoders' English reason; the learner
+// reads it in Japanese. Any other error is shown as it was raised.
+TEST(MessageBoxTest, ASoundThatCannotBeOpenedIsWordedInJapanese) {
+    struct Row {
+        const char* name;
+        const char* file;
+        std::string reason;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"no name", "", englishReason(DecodeFailure::NoFileName),
+         "サウンドファイル \"\" を開けません: ファイル名がありません。"},
+        {"format named after the reason", "q1.m3u8",
+         std::string(englishReason(DecodeFailure::UnsupportedContainer)) + " (hls)",
+         "サウンドファイル \"q1.m3u8\" を開けません: この形式には対応していません (hls)。"},
+        {"a library's own words", "q1.wav", "Error : bad chunk",
+         "サウンドファイル \"q1.wav\" を開けません: Error : bad chunk"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(errorMessage(SoundOpenError(row.file, row.reason)), QString::fromUtf8(row.shown));
+    }
+    EXPECT_EQ(errorMessage(PlatformError("「/tmp/a.txt」には見出しの 3 行がありません")),
+              QString::fromUtf8("「/tmp/a.txt」には見出しの 3 行がありません"));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ int main(int argc, char* argv[]) {
     int status = 0;
     sorvane::AudioEngine audio;
     sorvane::TForm1 window(
+        audio,
         [&status](const QString& message) {
             std::cerr << message.toStdString() << '\n';
             status = 1;

@@ -16,12 +16,12 @@
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 #include "sound/SoundOutput.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane::test {
 namespace {
 
 // Only there to turn a hang into a failure.
-constexpr int kBoundMs = 10000;
 
 bool pulseServer(const QString& command) {
     QProcess script;
@@ -67,23 +67,23 @@ TEST_F(ServerLossTest, TheLearnerIsToldOncePerLossAfterTheHandlerHasReturned) {
     // Lost in the middle of a question sound, with no handler running: told at once.
     QTest::mouseClick(window->BtNext, Qt::LeftButton);
     OutputWatch& question = window->MediaPlayer1->watch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return question.isAudible(); }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question.isAudible(); }, testing::kHangBoundMs));
     ASSERT_TRUE(kill());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->MediaPlayer1->isPlaying(); }, kBoundMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->MediaPlayer1->isPlaying(); }, testing::kHangBoundMs))
         << "the sound under way did not end";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, testing::kHangBoundMs));
     EXPECT_TRUE(errors.first().contains(told)) << errors.first().toStdString();
 
     // LISTEN while the server is away: the sound keeps its time unheard, nothing more said.
     QTest::mouseClick(window->BtKiku, Qt::LeftButton);
     EXPECT_TRUE(window->MediaPlayer1->isPlaying());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return question.positionMs() > 0; }, kBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return question.positionMs() > 0; }, testing::kHangBoundMs));
     EXPECT_FALSE(question.isAudible());
 
     // Back: the next LISTEN is heard.
     ASSERT_TRUE(start());
     QTest::mouseClick(window->BtKiku, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return question.isAudible(); }, kBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return question.isAudible(); }, testing::kHangBoundMs));
     EXPECT_EQ(errors.size(), 1) << joined(errors).toStdString();
 
     // Lost again inside the answer's feedback sound: told once more, after the handler
@@ -95,7 +95,7 @@ TEST_F(ServerLossTest, TheLearnerIsToldOncePerLossAfterTheHandlerHasReturned) {
     ASSERT_NE(right, nullptr);
     QTest::mouseClick(right, Qt::LeftButton);
     ASSERT_TRUE(killedDuringFeedback);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 2; }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 2; }, testing::kHangBoundMs));
     EXPECT_TRUE(errors.last().contains(told)) << errors.last().toStdString();
     ASSERT_EQ(reports.size(), 2);
     EXPECT_EQ(reports.last().lcount, QString::fromUtf8("  第 2 問"));

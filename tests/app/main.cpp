@@ -36,6 +36,7 @@ int main(int argc, char* argv[]) {
     sorvane::keepNoToolkitSettings();
     sorvane::installAccessibleRoles();
     sorvane::AudioEngine audio;
+    sorvane::test::setAudioEngine(audio);
 
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {

@@ -16,12 +16,12 @@
 #include "SoundTestSupport.h"
 #include "sound/MediaPlayer.h"
 #include "sound/SoundOutput.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane {
 namespace {
 
 // Only there to turn a hang into a failure.
-constexpr int kBoundMs = 10000;
 
 // Keeps the calling thread busy for `ms`, handling no events, as a long handler does.
 qint64 holdThisThread(int ms) {
@@ -45,14 +45,14 @@ TEST(BusyWindow, HoldingTheWindowsThreadForASecondLeavesNoHole) {
 
     test::MonitorRecorder recorder(dir.filePath(QStringLiteral("monitor.raw")));
     ASSERT_TRUE(recorder.started());
-    MediaPlayer question;
+    MediaPlayer question(test::engine());
     question.setFileName(dir.filePath(QStringLiteral("q.wav")).toStdString());
     question.Open();
     question.Play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 1000; }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 1000; }, testing::kHangBoundMs));
     ASSERT_TRUE(question.watch().isAudible());
     RecordProperty("held_ms", std::to_string(holdThisThread(1000)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, testing::kHangBoundMs));
     ASSERT_TRUE(recorder.recordMore(1500));
     // Whole, window by window: a hole of one 10 ms window would end the match there.
     test::expectHeardWhole(sound, recorder.stop(), "question sound");

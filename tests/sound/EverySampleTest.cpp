@@ -18,12 +18,12 @@
 #include "SoundTestSupport.h"
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane {
 namespace {
 
 // Only there to turn a hang into a failure.
-constexpr int kBoundMs = 10000;
 
 TEST(EverySample, QuestionThenFeedbackSoundAreHeardWholeFromAQuietSink) {
     test::expectPrivateServer();
@@ -43,21 +43,21 @@ TEST(EverySample, QuestionThenFeedbackSoundAreHeardWholeFromAQuietSink) {
     QProcess list;
     list.start(QStringLiteral("pactl"),
                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
-    ASSERT_TRUE(list.waitForFinished(kBoundMs));
+    ASSERT_TRUE(list.waitForFinished(testing::kHangBoundMs));
     ASSERT_TRUE(list.readAllStandardOutput().trimmed().isEmpty())
         << "another stream is playing on the test server";
 
     test::MonitorRecorder recorder(dir.filePath(QStringLiteral("monitor.raw")));
     ASSERT_TRUE(recorder.started()) << "parec records nothing";
-    MediaPlayer question;
+    MediaPlayer question(test::engine());
     // Slowed and set back: at 1.0 the file's samples reach the server as they are.
     question.setSpeed(0.5);
     question.setSpeed(1.0);
     question.setFileName(dir.filePath(QStringLiteral("q.wav")).toStdString());
     question.Open();
     question.Play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, kBoundMs));
-    FeedbackPlayer feedback(folder.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, testing::kHangBoundMs));
+    FeedbackPlayer feedback(test::engine(), folder.path());
     feedback.play("seikai.wav");
     // Whatever the server still holds reaches the monitor within a second of audio.
     ASSERT_TRUE(recorder.recordMore(2000));

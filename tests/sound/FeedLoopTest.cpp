@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <stdexcept>
 #include <vector>
+
+#include "sound/TimeStretcher.h"
 
 namespace sorvane {
 namespace {
@@ -130,42 +134,6 @@ TEST(FeedLoop, WritesWhatTheSinkAsksForAndEndsOnlyWhenItHasDrained) {
     EXPECT_NE(loop->releaseSink(), nullptr);
 }
 
-// A stage put in front of the source mid-way (a speed change) changes what is read from
-// then on, and nothing before; once the source is done there is nothing to change.
-TEST(FeedLoop, AStagePutInFrontOfTheSourceChangesOnlyWhatIsReadAfterIt) {
-    class Negated : public AudioDecoder {
-    public:
-        explicit Negated(std::unique_ptr<AudioDecoder> source) : source_(std::move(source)) {}
-        AudioFormat format() const override { return source_->format(); }
-        std::int64_t frameCount() const override { return source_->frameCount(); }
-        std::int64_t read(float* out, std::int64_t maxFrames) override {
-            const std::int64_t got = source_->read(out, maxFrames);
-            for (std::int64_t i = 0; i < got; ++i) out[i] = -out[i];
-            return got;
-        }
-
-    private:
-        std::unique_ptr<AudioDecoder> source_;
-    };
-    int stages = 0;
-    const auto negate = [&stages](std::unique_ptr<AudioDecoder> source) {
-        ++stages;
-        return std::make_unique<Negated>(std::move(source));
-    };
-    Fixture f;
-    auto loop = f.loop(std::make_unique<CountingSource>(1000, 8000));
-    loop->wants(400);
-    loop->interpose(negate);
-    loop->wants(2000);
-    ASSERT_EQ(f.sink.written.size(), 1000u);
-    EXPECT_FLOAT_EQ(f.sink.written[399], 399 / 1e6f);
-    EXPECT_FLOAT_EQ(f.sink.written[400], -400 / 1e6f) << "the sound did not go on where it stood";
-    EXPECT_FLOAT_EQ(f.sink.written[999], -999 / 1e6f);
-    EXPECT_TRUE(f.sink.draining);
-    loop->interpose(negate);
-    EXPECT_EQ(stages, 1);
-}
-
 TEST(FeedLoop, EndsWhenTheSinkFails) {
     Fixture f;
     auto loop = f.loop(std::make_unique<CountingSource>(80000, 8000));
@@ -258,6 +226,75 @@ TEST(FeedLoop, SamplesOutsideFullScaleAreClippedAndNaNIsSilence) {
     ASSERT_EQ(f.sink.written.size(), out.size());
     for (std::size_t i = 0; i < out.size(); ++i)
         EXPECT_EQ(f.sink.written[i], out[i]) << "sample " << i << " was " << in[i];
+}
+
+// The same rule on the way through the stretcher, at 1.0 (samples passed on as they
+// are) and slowed (libsonic, which keeps 16-bit samples): a run of one value comes out
+// as that value made playable, with nothing outside full scale and no NaN anywhere.
+TEST(FeedLoop, ThroughTheStretcherEveryValueComesOutPlayable) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        const char* name;
+        float in, out;
+    };
+    const Row rows[] = {{"NaN", nan, 0.0f},    {"+Inf", inf, 1.0f},    {"-Inf", -inf, -1.0f},
+                        {"+2.0", 2.0f, 1.0f}, {"-2.0", -2.0f, -1.0f}};
+    for (const double speed : {1.0, 0.75}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(speed));
+            Fixture f;
+            auto loop = f.loop(std::make_unique<TimeStretcher>(
+                std::make_unique<ListSource>(std::vector<float>(8000, row.in)), speed));
+            loop->wants(20000);
+            ASSERT_GT(f.sink.written.size(), 8000u * 0.9 / speed);
+            int outside = 0, off = 0;
+            for (const float v : f.sink.written) {
+                if (!(v >= -1.0f && v <= 1.0f)) ++outside;
+                // libsonic's 16 bits and its overlap at the ends: within a step or two.
+                if (std::abs(v - row.out) > 0.01f) ++off;
+            }
+            EXPECT_EQ(outside, 0);
+            // Away from its first and last pitch periods, a constant stays that constant.
+            EXPECT_LT(off, 800) << off << " of " << f.sink.written.size() << " samples";
+        }
+    }
+}
+
+// Anything a source throws other than broken data (a stretcher out of memory, say) ends
+// the sound as broken data does: what was written plays out, nothing escapes to the
+// sink's callback, and standard error says so once.
+TEST(FeedLoop, AnythingThrownWhileFeedingEndsTheSoundAfterWhatWasWritten) {
+    class Throwing : public AudioDecoder {
+    public:
+        AudioFormat format() const override { return {8000, 1}; }
+        std::int64_t frameCount() const override { return -1; }
+        std::int64_t read(float* out, std::int64_t maxFrames) override {
+            if (at_ >= 3000) throw std::runtime_error("out of something");
+            const std::int64_t n = std::min<std::int64_t>(maxFrames, 1000);
+            std::fill_n(out, n, 0.25f);
+            at_ += n;
+            return n;
+        }
+
+    private:
+        std::int64_t at_ = 0;
+    };
+    Fixture f;
+    auto loop = f.loop(std::make_unique<Throwing>());
+    ::testing::internal::CaptureStderr();
+    loop->wants(8000);
+    loop->wants(8000);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.sink.written.size(), 3000u);
+    EXPECT_TRUE(f.sink.draining);
+    EXPECT_FALSE(loop->ended());
+    f.sink.drained = true;
+    loop->changed();
+    EXPECT_TRUE(loop->ended());
+    EXPECT_EQ(f.count(FeedLoop::Event::Ended), 1);
+    EXPECT_NE(said.find("out of something"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST(FeedLoop, PlayedTimeIsTheSinksAndNeverAheadOfWhatWasWritten) {

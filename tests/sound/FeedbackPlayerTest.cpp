@@ -24,19 +24,15 @@
 namespace sorvane {
 namespace {
 
-using test::CurrentDirectory;
-using test::dataFile;
-using test::playTimed;
-using test::shippedSounds;
-using test::Timed;
-using test::writeText;
+// The feedback tests' helpers (folders, fixtures, a timed play) are SoundTestSupport.h's.
+using namespace test;
 
 // ---- Files that are not there or cannot be played ----
 
 TEST(FeedbackPlayer, ReturnsWithoutPlayingWhenTheFileIsMissingOrUnplayable) {
     const char* const names[] = {"missing.wav", "text.wav", "empty.wav",
                                  "picture.wav", "pipe.wav", ""};
-    FeedbackPlayer player(QStringLiteral(SORVANE_SOUND_TEST_DATA));
+    FeedbackPlayer player(test::engine(), QStringLiteral(SORVANE_SOUND_TEST_DATA));
     QTemporaryDir cwdFolder;
     ASSERT_TRUE(cwdFolder.isValid());
     // A named pipe in the current directory: opening it would wait for a writer.
@@ -54,7 +50,7 @@ TEST(FeedbackPlayer, ReturnsWithoutPlayingWhenTheFileIsMissingOrUnplayable) {
 }
 
 TEST(FeedbackPlayer, WithoutADataFolderOnlyTheCurrentDirectoryCounts) {
-    FeedbackPlayer player(QString{});
+    FeedbackPlayer player(test::engine(), QString{});
     QTemporaryDir emptyCwd;
     ASSERT_TRUE(emptyCwd.isValid());
     {
@@ -74,7 +70,7 @@ TEST(FeedbackPlayer, LooksTheFileUpAgainAfterTheCurrentDirectoryChanges) {
     ASSERT_TRUE(quizFolder.isValid() && otherFolder.isValid());
     const QString own = QDir(quizFolder.path()).filePath(QStringLiteral("seikai.wav"));
     ASSERT_TRUE(QFile::copy(dataFile(QStringLiteral("half.wav")), own));
-    FeedbackPlayer player(shippedSounds());
+    FeedbackPlayer player(test::engine(), shippedSounds());
 
     const QString shipped = QDir(shippedSounds()).filePath(QStringLiteral("seikai.wav"));
     const struct {
@@ -122,7 +118,7 @@ TEST(FeedbackPlayer, KeepsTheDecodedSoundUntilTheFileChanges) {
     const QDateTime modified = QFileInfo(file).lastModified();
     const qint64 size = QFileInfo(file).size();
     CurrentDirectory cwd(folder.path());
-    FeedbackPlayer player(QString{});
+    FeedbackPlayer player(test::engine(), QString{});
 
     EXPECT_EQ(lengthsHeard(player, QStringLiteral("seikai.wav"), 2), (QList<qint64>{500, 500}));
     // Other samples of the same size with the old time: not decoded again, so the kept
@@ -157,13 +153,13 @@ TEST(FeedbackPlayer, PlaysOverAQuestionSoundWithoutStoppingIt) {
     // Three seconds: still playing when the half-second feedback sound has ended.
     const QString long_ = QDir(folder.path()).filePath(QStringLiteral("long.wav"));
     ASSERT_TRUE(test::writeWav(long_, 16000, 1, std::vector<float>(48000, 0.1f)));
-    MediaPlayer question;
+    MediaPlayer question(test::engine());
     question.setFileName(long_.toStdString());
     question.Open();
     question.Play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() > 0; }));
 
-    FeedbackPlayer feedback(QStringLiteral(SORVANE_SOUND_TEST_DATA));
+    FeedbackPlayer feedback(test::engine(), QStringLiteral(SORVANE_SOUND_TEST_DATA));
     struct Seen {
         bool bothPlaying = false;
         bool sameKindOfSink = false;
@@ -199,7 +195,7 @@ TEST(FeedbackPlayer, StopEndsTheWaitOfASoundUnderWay) {
                                std::vector<float>(8000 * 120, 0.1f)));
     ASSERT_TRUE(QFile::copy(dataFile(QStringLiteral("half.wav")),
                             QDir(folder.path()).filePath(QStringLiteral("half.wav"))));
-    FeedbackPlayer player(folder.path());
+    FeedbackPlayer player(test::engine(), folder.path());
     bool stoppedWhilePlaying = false;
     // From an event handled inside the wait, as a window's close would be.
     const auto stopper = QObject::connect(&player.watch(), &OutputWatch::firstBlockQueued, [&] {

@@ -24,14 +24,11 @@
 namespace sorvane {
 namespace {
 
-using test::CurrentDirectory;
-using test::dataFile;
-using test::playTimed;
-using test::shippedSounds;
-using test::Timed;
+// The feedback tests' helpers (folders, fixtures, a timed play) are SoundTestSupport.h's.
+using namespace test;
 
 TEST(FeedbackTiming, BlocksUntilTheSoundHasPlayed) {
-    FeedbackPlayer player(QStringLiteral(SORVANE_SOUND_TEST_DATA));
+    FeedbackPlayer player(test::engine(), QStringLiteral(SORVANE_SOUND_TEST_DATA));
     QTemporaryDir emptyCwd;
     ASSERT_TRUE(emptyCwd.isValid());
     CurrentDirectory cwd(emptyCwd.path());
@@ -53,7 +50,7 @@ TEST(FeedbackTiming, ShippedSoundsPlayToTheirEnd) {
     };
     // The lengths scripts/make-feedback-sounds writes.
     const Row rows[] = {{"seikai.wav", 700}, {"gotou.wav", 550}};
-    FeedbackPlayer player(shippedSounds());
+    FeedbackPlayer player(test::engine(), shippedSounds());
     QTemporaryDir emptyCwd;
     ASSERT_TRUE(emptyCwd.isValid());
     CurrentDirectory cwd(emptyCwd.path());
@@ -86,7 +83,7 @@ TEST(FeedbackTiming, InputArrivingDuringTheSoundWaitsUntilItEnds) {
     QWindow* window = widget.windowHandle();
     ASSERT_NE(window, nullptr);
 
-    FeedbackPlayer player(QStringLiteral(SORVANE_SOUND_TEST_DATA));
+    FeedbackPlayer player(test::engine(), QStringLiteral(SORVANE_SOUND_TEST_DATA));
     bool queuedDuringSound = false;
     // Fired from inside the sound's wait: timers still run there, input must not.
     QTimer::singleShot(150, [&] {

@@ -25,9 +25,11 @@
 
 #include "SoundTestSupport.h"
 #include "quiz/PlatformError.h"
+#include "sound/DecodeReasons.h"
 #include "sound/FeedLoop.h"
 #include "sound/SoundOutput.h"
 #include "sound/TimeStretcher.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane {
 namespace {
@@ -35,8 +37,6 @@ namespace {
 using test::CurrentDirectory;
 using test::dataFile;
 
-// Only there to turn a hang into a failure; a sound starts within a fraction of a second.
-constexpr int kStartBoundMs = 5000;
 
 std::string utf8(const QString& s) { return s.toStdString(); }
 
@@ -47,13 +47,13 @@ void openFile(MediaPlayer& player, const QString& name) {
 
 bool startsPlaying(MediaPlayer& player, qint64 pastMs = 0) {
     return QTest::qWaitFor(
-        [&] { return player.isPlaying() && player.watch().positionMs() >= pastMs; }, kStartBoundMs);
+        [&] { return player.isPlaying() && player.watch().positionMs() >= pastMs; }, testing::kHangBoundMs);
 }
 
 class MediaPlayerFormat : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MediaPlayerFormat, OpensAtTheStartAndPlaysInTheBackground) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     const QString name = dataFile(QString::fromLatin1(GetParam()));
     ASSERT_NO_THROW(openFile(player, name));
     EXPECT_TRUE(player.isOpen());
@@ -66,7 +66,7 @@ TEST_P(MediaPlayerFormat, OpensAtTheStartAndPlaysInTheBackground) {
     // Play returned at once; the first samples reach the sink from the audio thread, and
     // the one-second tone goes on, moves forward and ends.
     EXPECT_TRUE(player.isPlaying());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return queued.size() == 1; }, kStartBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queued.size() == 1; }, testing::kHangBoundMs));
     ASSERT_TRUE(startsPlaying(player, 100)) << "never played past 100 ms";
     const qint64 early = player.watch().positionMs();
     // Compressed codings may add a little padding of their own.
@@ -74,7 +74,7 @@ TEST_P(MediaPlayerFormat, OpensAtTheStartAndPlaysInTheBackground) {
     EXPECT_NEAR(double(length), 1000.0, 100.0);
     EXPECT_LT(early, length);
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.watch().positionMs() > early; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, kStartBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, testing::kHangBoundMs));
     EXPECT_EQ(queued.size(), 1);
 }
 
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct BadOpen {
     std::string label;
     QString name;
-    // Our own words where the decoder has none; empty: the decoder's.
-    QString reason;
+    // The reason every decoder gives; null: whatever the decoder's library says.
+    const char* reason;
 };
 
 TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
@@ -108,19 +108,19 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
     CurrentDirectory cwd(QStringLiteral(SORVANE_SOUND_TEST_DATA));
 
     const std::vector<BadOpen> rows = {
-        // The decoders' English reasons, in the window's Japanese.
+        // The decoders' reasons, in their English: the window words them.
         {"missing file", QStringLiteral("missing.wav"),
-         QStringLiteral("ファイルが見つかりません。")},
-        {"text named .wav", QStringLiteral("text.wav"), {}},
-        {"empty file", QStringLiteral("empty.wav"), QStringLiteral("空のファイルです。")},
-        {"picture named .wav", QStringLiteral("picture.wav"), {}},
-        {"folder", folder, QStringLiteral("通常のファイルではありません。")},
-        {"named pipe", pipe, QStringLiteral("通常のファイルではありません。")},
-        {"device", QStringLiteral("/dev/zero"), QStringLiteral("通常のファイルではありません。")},
-        {"empty name", QString(), QStringLiteral("ファイル名がありません。")},
-        {"web address", QStringLiteral("http://example.invalid/tone.mp3"), {}},
+         englishReason(DecodeFailure::NotFound)},
+        {"text named .wav", QStringLiteral("text.wav"), nullptr},
+        {"empty file", QStringLiteral("empty.wav"), englishReason(DecodeFailure::Empty)},
+        {"picture named .wav", QStringLiteral("picture.wav"), nullptr},
+        {"folder", folder, englishReason(DecodeFailure::NotRegularFile)},
+        {"named pipe", pipe, englishReason(DecodeFailure::NotRegularFile)},
+        {"device", QStringLiteral("/dev/zero"), englishReason(DecodeFailure::NotRegularFile)},
+        {"empty name", QString(), englishReason(DecodeFailure::NoFileName)},
+        {"web address", QStringLiteral("http://example.invalid/tone.mp3"), nullptr},
     };
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     for (const BadOpen& row : rows) {
         SCOPED_TRACE(row.label);
         // A sound is playing when the bad open comes.
@@ -129,27 +129,24 @@ TEST(MediaPlayerOpen, FailsWithAMessageAndLeavesNothingOpen) {
         ASSERT_TRUE(startsPlaying(player));
 
         player.setFileName(utf8(row.name));
-        std::string message;
+        std::string message, name, reason;
         try {
             player.Open();
             ADD_FAILURE() << "Open succeeded";
-        } catch (const PlatformError& e) {
+        } catch (const SoundOpenError& e) {
             message = e.what();
+            name = e.fileName();
+            reason = e.reason();
         }
         // A pipe or device is refused, not waited on (a wait would hang the test).
         std::string key = "message_" + row.label;
         std::replace(key.begin(), key.end(), ' ', '_');
         RecordProperty(key, message);
-        EXPECT_NE(message.find(utf8(QStringLiteral("\"%1\"").arg(row.name))), std::string::npos)
-            << message;
-        const std::string leadIn = utf8(QStringLiteral("を開けません: "));
-        const auto reasonAt = message.find(leadIn);
-        ASSERT_NE(reasonAt, std::string::npos) << message;
-        const std::string reason = message.substr(reasonAt + leadIn.size());
-        if (row.reason.isEmpty()) {
+        EXPECT_EQ(name, utf8(row.name));
+        if (row.reason == nullptr) {
             EXPECT_FALSE(reason.empty()) << message;
         } else {
-            EXPECT_EQ(reason, utf8(row.reason));
+            EXPECT_EQ(reason, row.reason);
         }
 
         // The earlier sound stopped and nothing is open: Play has nothing to play.
@@ -174,7 +171,7 @@ TEST(MediaPlayerOpen, ReadsAWebAddressAsALocalPath) {
                             QDir(local).filePath(QStringLiteral("tone.wav"))));
     CurrentDirectory cwd(temp.path());
 
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     EXPECT_NO_THROW(openFile(player, QStringLiteral("http://example.invalid/tone.wav")));
     EXPECT_TRUE(player.isOpen());
     EXPECT_EQ(questionSoundPath(QStringLiteral("http://example.invalid/tone.wav")),
@@ -182,7 +179,7 @@ TEST(MediaPlayerOpen, ReadsAWebAddressAsALocalPath) {
 }
 
 TEST(MediaPlayerOpen, ResolvesABareNameAgainstTheCurrentDirectory) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     {
         CurrentDirectory cwd(QStringLiteral(SORVANE_SOUND_TEST_DATA));
         EXPECT_NO_THROW(openFile(player, QStringLiteral("half.wav")));
@@ -194,7 +191,7 @@ TEST(MediaPlayerOpen, ResolvesABareNameAgainstTheCurrentDirectory) {
 }
 
 TEST(MediaPlayerOpen, ASecondOpenStopsTheFirstSound) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     openFile(player, dataFile(QStringLiteral("tone.wav")));
     player.Play();
     ASSERT_TRUE(startsPlaying(player, 100));
@@ -209,7 +206,7 @@ TEST(MediaPlayerOpen, ASecondOpenStopsTheFirstSound) {
 }
 
 TEST(MediaPlayerPlay, OpenAndPlayAgainRestartsFromTheBeginning) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     const QString tone = dataFile(QStringLiteral("tone.wav"));
     openFile(player, tone);
     player.Play();
@@ -225,7 +222,7 @@ TEST(MediaPlayerPlay, OpenAndPlayAgainRestartsFromTheBeginning) {
 }
 
 TEST(MediaPlayerPlay, PlayAgainWithoutOpenStartsOver) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     openFile(player, dataFile(QStringLiteral("half.wav")));
     player.Play();
     ASSERT_TRUE(startsPlaying(player, 200));
@@ -234,21 +231,28 @@ TEST(MediaPlayerPlay, PlayAgainWithoutOpenStartsOver) {
     EXPECT_LT(player.watch().positionMs(), before);
     ASSERT_TRUE(startsPlaying(player, 100));
     // To its end, after which the player is open and quiet.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, kStartBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, testing::kHangBoundMs));
     EXPECT_TRUE(player.isOpen());
 }
 
 TEST(MediaPlayerPlay, PlayWithoutAnOpenSoundDoesNothing) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     QSignalSpy queued(&player.watch(), &OutputWatch::firstBlockQueued);
     player.Play();
     EXPECT_FALSE(player.isPlaying());
     EXPECT_FALSE(player.watch().isPlaying());
+    // A sound started after it has had its first block queued and told: by then one
+    // started by that Play would have been told too.
+    MediaPlayer later(test::engine());
+    openFile(later, dataFile(QStringLiteral("half.wav")));
+    QSignalSpy laterQueued(&later.watch(), &OutputWatch::firstBlockQueued);
+    later.Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !laterQueued.isEmpty(); }, testing::kHangBoundMs));
     EXPECT_TRUE(queued.isEmpty());
 }
 
 TEST(MediaPlayerClose, StopsTheSoundAndForgetsIt) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     openFile(player, dataFile(QStringLiteral("tone.wav")));
     player.Play();
     ASSERT_TRUE(startsPlaying(player));
@@ -305,7 +309,7 @@ TEST(MediaPlayerWindowsNames, OpenAsWindowsWouldFindThem) {
             ASSERT_TRUE(QFile::copy(dataFile(source), target)) << utf8(target);
         }
         CurrentDirectory cwd(quizFolder.path());
-        MediaPlayer player;
+        MediaPlayer player(test::engine());
         player.setFileName(utf8(row.name));
         if (row.opens) {
             ASSERT_NO_THROW(player.Open());
@@ -333,19 +337,19 @@ namespace sorvane {
 namespace {
 
 TEST(MediaPlayerPost, ACommandRunsOnTheAudioThreadWithTheSoundUnderWay) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     openFile(player, dataFile(QStringLiteral("tone-48k-stereo.flac")));
     player.Play();
     ASSERT_TRUE(startsPlaying(player));
     std::atomic<bool> ran{false};
     std::thread::id ranOn;
     AudioFormat format;
-    player.postToSound([&](FeedLoop& loop) {
+    player.postToSound([&](TimeStretcher& stretcher) {
         ranOn = std::this_thread::get_id();
-        format = loop.format();
+        format = stretcher.format();
         ran = true;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.load(); }, kStartBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.load(); }, testing::kHangBoundMs));
     EXPECT_NE(ranOn, std::this_thread::get_id());
     EXPECT_EQ(format.sampleRate, 48000);
     EXPECT_EQ(format.channels, 2);
@@ -354,13 +358,68 @@ TEST(MediaPlayerPost, ACommandRunsOnTheAudioThreadWithTheSoundUnderWay) {
     // one for the next sound finds the dropped one never ran.
     player.Close();
     std::atomic<bool> ranAfterClose{false};
-    player.postToSound([&](FeedLoop&) { ranAfterClose = true; });
+    player.postToSound([&](TimeStretcher&) { ranAfterClose = true; });
     openFile(player, dataFile(QStringLiteral("tone.wav")));
     player.Play();
     std::atomic<bool> ranForTheNext{false};
-    player.postToSound([&](FeedLoop&) { ranForTheNext = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ranForTheNext.load(); }, kStartBoundMs));
+    player.postToSound([&](TimeStretcher&) { ranForTheNext = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ranForTheNext.load(); }, testing::kHangBoundMs));
     EXPECT_FALSE(ranAfterClose.load());
+}
+
+// The audio thread's one boundary: a command that throws is reported and dropped, and
+// the sound, the commands after it and the next sound go on.
+TEST(MediaPlayerPost, ACommandThatThrowsIsReportedAndTheSoundGoesOn) {
+    MediaPlayer player(test::engine());
+    openFile(player, dataFile(QStringLiteral("half.wav")));
+    player.Play();
+    ASSERT_TRUE(startsPlaying(player));
+    ::testing::internal::CaptureStderr();
+    player.postToSound([](TimeStretcher&) { throw std::runtime_error("a command gave up"); });
+    std::atomic<bool> ranAfter{false};
+    player.postToSound([&](TimeStretcher&) { ranAfter = true; });
+    const bool after = QTest::qWaitFor([&] { return ranAfter.load(); }, testing::kHangBoundMs);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(after) << "the command after the one that threw never ran";
+    EXPECT_NE(said.find("a command gave up"), std::string::npos) << said;
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, testing::kHangBoundMs));
+    player.Play();
+    EXPECT_TRUE(startsPlaying(player, 100)) << "the next sound did not play";
+}
+
+// A source that throws something other than broken data ends its sound after what was
+// written, reported once; the next sound on the same output plays.
+TEST(SoundOutputBoundary, ASourceThatThrowsEndsItsSoundAndTheNextPlays) {
+    class Throwing : public AudioDecoder {
+    public:
+        AudioFormat format() const override { return {16000, 1}; }
+        std::int64_t frameCount() const override { return -1; }
+        std::int64_t read(float* out, std::int64_t maxFrames) override {
+            if (at_ >= 1600) throw std::runtime_error("the source gave up");
+            const std::int64_t n = std::min<std::int64_t>(maxFrames, 1600 - at_);
+            std::fill_n(out, n, 0.0f);
+            at_ += n;
+            return n;
+        }
+
+    private:
+        std::int64_t at_ = 0;
+    };
+    SoundOutput output(test::engine());
+    QSignalSpy finished(&output, &SoundOutput::finished);
+    ::testing::internal::CaptureStderr();
+    output.start(std::make_unique<Throwing>());
+    const bool ended = QTest::qWaitFor([&] { return !finished.isEmpty(); }, testing::kHangBoundMs);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended) << "the sound never ended";
+    EXPECT_NE(said.find("the source gave up"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    QSignalSpy queued(&output.watch(), &OutputWatch::firstBlockQueued);
+    output.start(openPath(dataFile(QStringLiteral("half.wav"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, testing::kHangBoundMs));
+    EXPECT_EQ(queued.size(), 1);
 }
 
 }  // namespace
@@ -369,55 +428,35 @@ TEST(MediaPlayerPost, ACommandRunsOnTheAudioThreadWithTheSoundUnderWay) {
 namespace sorvane {
 namespace {
 
-// The speed of the sound under way, as its feed loop reads it: 1.0 with no stretcher in
-// the path.
+// The speed of the sound under way, as its stretcher has it.
 double speedInThePath(MediaPlayer& player) {
     std::atomic<double> speed{-1};
-    player.postToSound([&](FeedLoop& loop) {
-        const auto* stretcher = dynamic_cast<const TimeStretcher*>(&loop.source());
-        speed = stretcher ? stretcher->speed() : 1.0;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return speed.load() >= 0; }, kStartBoundMs))
+    player.postToSound([&](TimeStretcher& stretcher) { speed = stretcher.speed(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return speed.load() >= 0; }, testing::kHangBoundMs))
         << "the command did not run: no sound under way";
     return speed.load();
 }
 
-bool stretcherInThePath(MediaPlayer& player) {
-    bool found = false;
-    std::atomic<bool> ran{false};
-    player.postToSound([&](FeedLoop& loop) {
-        found = dynamic_cast<const TimeStretcher*>(&loop.source()) != nullptr;
-        ran = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.load(); }, kStartBoundMs))
-        << "the command did not run: no sound under way";
-    return found;
-}
-
-TEST(MediaPlayerSpeed, AStretcherStandsInThePathOnlyOnceTheSpeedIsNot1) {
-    MediaPlayer player;
+TEST(MediaPlayerSpeed, EverySoundHasAStretcherAndAChangeReachesTheSoundUnderWay) {
+    MediaPlayer player(test::engine());
     // Long enough to stay under way through every step below.
     openFile(player, dataFile(QStringLiteral("tone-48k-stereo.flac")));
     player.Play();
     ASSERT_TRUE(startsPlaying(player));
-    EXPECT_FALSE(stretcherInThePath(player)) << "at 1.0 the file's samples go straight on";
+    EXPECT_EQ(speedInThePath(player), 1.0);
     // A change while the sound plays reaches it where it stands.
     player.setSpeed(0.6);
     EXPECT_EQ(speedInThePath(player), 0.6);
     player.setSpeed(1.0);
-    EXPECT_TRUE(stretcherInThePath(player));
     EXPECT_EQ(speedInThePath(player), 1.0);
-    // The next sound starts at the speed set, and back at 1.0 without a stretcher.
+    // The next sound starts at the speed set.
     player.setSpeed(0.75);
     player.Play();
     EXPECT_EQ(speedInThePath(player), 0.75);
-    player.setSpeed(1.0);
-    player.Play();
-    EXPECT_FALSE(stretcherInThePath(player));
 }
 
 TEST(MediaPlayerSpeed, ASpeedOutOfRangeIsRefusedAndChangesNothing) {
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     player.setSpeed(0.5);
     for (const double speed : {0.0, -0.5, 4.5, std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(speed);

@@ -21,11 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "support/testing/HangBound.h"
+
 namespace sorvane::test {
 
 constexpr int kRate = 44100;          // the null sink's own rate: no resampling on the way
 constexpr int kWindow = kRate / 100;  // 10 ms
-constexpr int kRecordBoundMs = 10000;
 
 // Noise with a slowly changing level: no two stretches alike, so the match is unique.
 inline std::vector<float> noise(std::size_t frames, unsigned seed) {
@@ -114,8 +115,8 @@ public:
     ~MonitorRecorder() { stop(); }
     // True once the recorder runs and has written its first samples.
     bool started() {
-        return recorder_.waitForStarted(kRecordBoundMs) &&
-               QTest::qWaitFor([&] { return fileSize(path_) > 0; }, kRecordBoundMs);
+        return recorder_.waitForStarted(testing::kHangBoundMs) &&
+               QTest::qWaitFor([&] { return fileSize(path_) > 0; }, testing::kHangBoundMs);
     }
     // Waits until `ms` more of the monitor have been recorded (what the server still
     // holds has reached it by then); false if that never happens.
@@ -123,12 +124,12 @@ public:
         const qint64 after = fileSize(path_);
         return QTest::qWaitFor(
             [&] { return fileSize(path_) >= after + qint64(kRate) * 2 * ms / 1000; },
-            kRecordBoundMs + ms);
+            testing::kHangBoundMs + ms);
     }
     std::vector<float> stop() {
         if (recorder_.state() != QProcess::NotRunning) {
             recorder_.terminate();
-            recorder_.waitForFinished(kRecordBoundMs);
+            recorder_.waitForFinished(testing::kHangBoundMs);
         }
         return readRecording(path_);
     }

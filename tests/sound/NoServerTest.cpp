@@ -15,6 +15,7 @@
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 #include "sound/SoundOutput.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane {
 namespace {
@@ -22,13 +23,12 @@ namespace {
 using test::dataFile;
 
 // Only there to turn a hang into a failure.
-constexpr int kWatchdogMs = 10000;
 
 TEST(NoServer, SoundsKeepTheirTimeOnTheirOwnClockAndSaySoOnce) {
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
 
     // A feedback sound still blocks for its length, twice, on the clock.
-    FeedbackPlayer feedback(QStringLiteral(SORVANE_SOUND_TEST_DATA));
+    FeedbackPlayer feedback(test::engine(), QStringLiteral(SORVANE_SOUND_TEST_DATA));
     QSignalSpy started(&feedback.watch(), &OutputWatch::started);
     for (int round = 0; round < 2; ++round) {
         bool audible = true;
@@ -44,20 +44,20 @@ TEST(NoServer, SoundsKeepTheirTimeOnTheirOwnClockAndSaySoOnce) {
     EXPECT_EQ(started.size(), 2);
 
     // A question sound plays in the background, moves forward and ends.
-    MediaPlayer question;
+    MediaPlayer question(test::engine());
     question.setFileName(dataFile(QStringLiteral("tone.wav")).toStdString());
     question.Open();
     QElapsedTimer clock;
     clock.start();
     question.Play();
     EXPECT_TRUE(question.isPlaying());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 300; }, kWatchdogMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 300; }, testing::kHangBoundMs));
     EXPECT_FALSE(question.watch().isAudible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, kWatchdogMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, testing::kHangBoundMs));
     EXPECT_GE(clock.elapsed(), 990);
     EXPECT_TRUE(question.isOpen());
 
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = ::testing::internal::GetCapturedStderr();
     const std::string notice = "no audio output";
     const auto first = said.find(notice);
     ASSERT_NE(first, std::string::npos) << said;

@@ -23,12 +23,12 @@
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 #include "sound/SoundOutput.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane {
 namespace {
 
 // Only there to turn a hang into a failure.
-constexpr int kBoundMs = 10000;
 
 struct Kind {
     const char* name;
@@ -41,19 +41,19 @@ struct Kind {
 
 void playQuestion(const QString& folder, const QString& file,
                   const std::function<void()>& whilePlaying, bool& audible) {
-    MediaPlayer question;
+    MediaPlayer question(test::engine());
     question.setFileName(QDir(folder).filePath(file).toStdString());
     question.Open();
     question.Play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 300; }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question.watch().positionMs() >= 300; }, testing::kHangBoundMs));
     audible = question.watch().isAudible();
     if (whilePlaying) whilePlaying();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isPlaying(); }, testing::kHangBoundMs));
 }
 
 void playFeedback(const QString& folder, const QString& file,
                   const std::function<void()>& whilePlaying, bool& audible) {
-    FeedbackPlayer feedback(folder);
+    FeedbackPlayer feedback(test::engine(), folder);
     QObject::connect(&feedback.watch(), &OutputWatch::firstBlockQueued, [&] {
         QTimer::singleShot(300, [&] {
             audible = feedback.watch().isAudible();
@@ -76,7 +76,7 @@ TEST(Reconnect, ASoundAfterTheServerCameBackIsHeardWhole) {
     const Kind kinds[] = {{"question sound", playQuestion}, {"feedback sound", playFeedback}};
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        QSignalSpy lost(&AudioEngine::current(), &AudioEngine::outputLost);
+        QSignalSpy lost(&test::engine(), &AudioEngine::outputLost);
         bool audible = false;
         bool killed = false;
         kind.play(
@@ -97,7 +97,7 @@ TEST(Reconnect, ASoundAfterTheServerCameBackIsHeardWhole) {
         ASSERT_TRUE(recorder.recordMore(1500));
         test::expectHeardWhole(sound, recorder.stop(), kind.name);
         // Told once: the loss, not each sound while the server was away.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return lost.size() >= 1; }, kBoundMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lost.size() >= 1; }, testing::kHangBoundMs));
         EXPECT_EQ(lost.size(), 1);
     }
 }

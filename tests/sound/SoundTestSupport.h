@@ -17,6 +17,7 @@
 #include <cmath>
 #include <vector>
 
+#include "sound/AudioEngine.h"
 #include "sound/FeedbackPlayer.h"
 #include "sound/SoundOutput.h"
 
@@ -25,6 +26,14 @@ namespace sorvane::test {
 inline QString dataFile(const QString& name) {
     return QDir(QStringLiteral(SORVANE_SOUND_TEST_DATA)).filePath(name);
 }
+
+// The test program's sound engine: its main makes it before any test and sets it here;
+// every player of a test is given it.
+inline AudioEngine*& madeEngine() {
+    static AudioEngine* engine = nullptr;
+    return engine;
+}
+inline AudioEngine& engine() { return *madeEngine(); }
 
 inline QString shippedSounds() { return QStringLiteral(SORVANE_SHIPPED_SOUNDS); }
 

@@ -27,11 +27,11 @@
 #include "sound/MediaPlayer.h"
 #include "sound/OpenAudioDecoder.h"
 #include "support/testing/PitchMeter.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane {
 namespace {
 
-constexpr int kBoundMs = 15000;  // only a bound against hanging
 constexpr float kHeard = 0.015f;
 
 // Where a sound is heard: from the first to the last sample above kHeard; -1 when none.
@@ -111,7 +111,7 @@ protected:
         player.Open();
         player.Play();
         if (whilePlaying) whilePlaying();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, kBoundMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, testing::kHangBoundMs));
         // What the server still holds reaches the monitor meanwhile.
         EXPECT_TRUE(recorder.recordMore(1000));
         return recorder.stop();
@@ -133,7 +133,7 @@ TEST_F(SpeedRecording, EachFormatAtEachSpeedKeepsItsPitchAndLastsItsLengthOverTh
         {"AAC in .m4a", test::dataFile(QStringLiteral("tone.m4a"))},
     };
 
-    MediaPlayer player;
+    MediaPlayer player(test::engine());
     for (const auto& format : formats) {
         int sourceRate = 0;
         const std::vector<float> source = decodedSource(format.file, sourceRate);
@@ -161,9 +161,9 @@ TEST_F(SpeedRecording, EachFormatAtEachSpeedKeepsItsPitchAndLastsItsLengthOverTh
     }
 }
 
-// A change while the sound plays: the sound goes on at the new speed from about where it
-// stands (the server's buffer still plays at the old one), neither restarting nor
-// skipping, with the pitch kept on both sides of the change.
+// A change while the sound plays: the sound goes on at the new speed from where it stands
+// (what the server already holds plays at the old one), neither restarting nor skipping,
+// with the pitch kept on both sides of the change.
 TEST_F(SpeedRecording, AChangeWhilePlayingGoesOnFromWhereTheSoundStands) {
     constexpr double kSeconds = 2.0;
     ASSERT_TRUE(test::writeWav(path("tone.wav"), 16000, 1, fadedTone(16000, 1, kSeconds)));
@@ -172,34 +172,30 @@ TEST_F(SpeedRecording, AChangeWhilePlayingGoesOnFromWhereTheSoundStands) {
     };
     for (const Row row : {Row{1.0, 0.5}, Row{0.5, 1.0}, Row{0.75, 0.6}}) {
         SCOPED_TRACE(std::to_string(row.from) + " to " + std::to_string(row.to));
-        MediaPlayer player;
+        MediaPlayer player(test::engine());
         player.setSpeed(row.from);
-        double changedAfter = 0;  // seconds from the first block handed over to the change
+        double changedAt = -1;  // seconds of sound handed to the server at the change
         const std::vector<float> recording = record(player, path("tone.wav"), [&] {
-            const auto none = std::chrono::steady_clock::time_point{};
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return player.watch().firstBlockAt() != none; }, kBoundMs));
             // Half a second of it played, as the server counts.
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return player.watch().positionMs() >= 500; }, kBoundMs));
-            changedAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                         player.watch().firstBlockAt())
-                               .count();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return player.watch().positionMs() >= 500; },
+                                        testing::kHangBoundMs));
             player.setSpeed(row.to);
+            // Where the change took effect, by the output's own count.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return player.watch().lastCommandAtMs() >= 0; },
+                                        testing::kHangBoundMs));
+            changedAt = double(player.watch().lastCommandAtMs()) / 1000;
         });
         const Span span = audible(recording);
         ASSERT_GE(span.first, 0) << "nothing heard";
-        // Played at the first speed for at least as long as it had been playing, at most
-        // that plus a generous second of buffers and scheduling; the rest at the second.
-        const auto lengthIfChangedAt = [&](double seconds) {
-            if (seconds * row.from >= kSeconds) return kSeconds / row.from;  // over before
-            return seconds + (kSeconds - seconds * row.from) / row.to;
-        };
-        const double early = lengthIfChangedAt(changedAfter);
-        const double late = lengthIfChangedAt(changedAfter + 1.0);
-        const double heard = span.seconds(test::kRate);
-        EXPECT_GE(heard, std::min(early, late) * 0.98);
-        EXPECT_LE(heard, std::max(early, late) * 1.02);
+        // Played at the first speed up to the change, the rest at the second. What the
+        // stretcher holds when the change comes (two pulls, 40 ms of source) may go either
+        // way.
+        const double sourceAtChange = changedAt * row.from;
+        const double expected = sourceAtChange >= kSeconds
+                                    ? kSeconds / row.from
+                                    : changedAt + (kSeconds - sourceAtChange) / row.to;
+        EXPECT_NEAR(span.seconds(test::kRate), expected, expected * 0.02 + 0.04 / row.to)
+            << "changed at " << changedAt << " s of the sound";
         // The pitch holds before the change and after it.
         const auto rate = std::int64_t(test::kRate);
         EXPECT_NEAR(toneHz(recording, span.first + rate / 20, span.first + rate * 4 / 10), 440.0,

@@ -21,6 +21,7 @@
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 #include "sound/SoundOutput.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane {
 namespace {
@@ -28,7 +29,6 @@ namespace {
 using test::dataFile;
 
 // Only there to turn a hang into a failure.
-constexpr int kBoundMs = 10000;
 
 TEST(SoundStress, FiveHundredQuestionSoundsAndThreeHundredFeedbackSounds) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("SORVANE_PULSE_DIR"))
@@ -42,8 +42,8 @@ TEST(SoundStress, FiveHundredQuestionSoundsAndThreeHundredFeedbackSounds) {
     for (std::size_t i = 0; i < blip.size(); ++i) blip[i] = 0.2f * float(std::sin(i * 0.3));
     ASSERT_TRUE(
         test::writeWav(QDir(folder.path()).filePath(QStringLiteral("blip.wav")), 16000, 1, blip));
-    FeedbackPlayer feedback(folder.path());
-    MediaPlayer question;
+    FeedbackPlayer feedback(test::engine(), folder.path());
+    MediaPlayer question(test::engine());
 
     int questions = 0;
     int feedbacks = 0;
@@ -62,7 +62,7 @@ TEST(SoundStress, FiveHundredQuestionSoundsAndThreeHundredFeedbackSounds) {
         question.setFileName(name.toStdString());
         ASSERT_NO_THROW(question.Open()) << name.toStdString();
         question.Play();
-        if (!QTest::qWaitFor([&] { return question.watch().positionMs() > 0; }, kBoundMs)) {
+        if (!QTest::qWaitFor([&] { return question.watch().positionMs() > 0; }, testing::kHangBoundMs)) {
             ++freezes;
             ADD_FAILURE() << "question " << i << " (" << name.toStdString()
                           << ") did not move forward";

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "SoundTestSupport.h"
 #include "sound/AudioEngine.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     // A QApplication, not a QCoreApplication: one test sends input to a widget.
     QApplication app(argc, argv);
     sorvane::AudioEngine audio;
+    sorvane::test::madeEngine() = &audio;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -34,6 +34,7 @@ int main(int argc, char* argv[]) {
 
     const QString quiz = QString::fromLocal8Bit(argv[1]);
     auto window = std::make_unique<sorvane::TForm1>(
+        audio,
         [](const QString& message) { std::cerr << "error: " << message.toStdString() << '\n'; },
         [quiz]() -> std::optional<QString> { return quiz; }, QString::fromLocal8Bit(argv[2]));
     window->show();

@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 Quenvale
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "sound/AudioThread.h"
+
+#include <pulse/timeval.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace sorvane {
+
+timeval timeFromNow(std::uint64_t us) noexcept {
+    timeval tv;
+    pa_gettimeofday(&tv);
+    pa_timeval_add(&tv, pa_usec_t(us));
+    return tv;
+}
+
+void reportAudioThreadError(const char* givenUp) noexcept {
+    // stdio rather than a stream: nothing here may throw or allocate much.
+    const char* why = "an unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        why = error.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "Sorvane: %s: %s\n", givenUp, why);
+}
+
+}  // namespace sorvane
