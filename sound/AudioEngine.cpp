@@ -66,6 +66,7 @@ AudioEngine::~AudioEngine() {
                 retire(*playback);
             }
             waiting_.clear();
+            endRecordings(false);
             posted_.clear();
             dropContext();
         }
@@ -139,6 +140,44 @@ void AudioEngine::stop(const std::shared_ptr<Playback>& playback) {
     Lock lock(*this);
     playback->loop_.stop();
     retire(*playback);
+}
+
+std::shared_ptr<Recording> AudioEngine::record(Recording::Notify notify) {
+    ensureStarted();
+    Lock lock(*this);
+    auto recording = std::make_shared<Recording>(std::move(notify));
+    std::erase_if(recordings_, [](const auto& r) { return r->ended(); });
+    if (link_ == Link::None || link_ == Link::Failed) reconnect();
+    switch (link_) {
+        case Link::Ready:
+            recordings_.push_back(recording);
+            recording->start(context_);
+            break;
+        case Link::Connecting:
+            waitingRecordings_.push_back(recording);
+            break;
+        default:
+            recording->end(false, true);
+            break;
+    }
+    return recording;
+}
+
+void AudioEngine::stopRecording(const std::shared_ptr<Recording>& recording) {
+    if (!recording || !mainloop_) return;
+    Lock lock(*this);
+    recording->end(false, false);
+    removeFrom(recordings_, recording.get());
+    removeFrom(waitingRecordings_, recording.get());
+}
+
+void AudioEngine::endRecordings(bool lost) {
+    for (const auto& recording : std::exchange(recordings_, {})) {
+        recording->end(lost && recording->framesRecorded() > 0, recording->framesRecorded() == 0);
+    }
+    for (const auto& recording : std::exchange(waitingRecordings_, {})) {
+        recording->end(false, true);
+    }
 }
 
 void AudioEngine::post(std::function<void()> command) {
@@ -215,6 +254,10 @@ void AudioEngine::contextChanged() {
             heard_ = true;
             everHeard_ = true;
             for (const auto& playback : std::exchange(waiting_, {})) attachPulse(playback);
+            for (const auto& recording : std::exchange(waitingRecordings_, {})) {
+                recordings_.push_back(recording);
+                recording->start(context_);
+            }
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED: {
@@ -222,6 +265,8 @@ void AudioEngine::contextChanged() {
             link_ = Link::Failed;
             // The streams on this connection fail with it, and their sounds end quietly.
             for (const auto& playback : std::exchange(waiting_, {})) attachClock(playback);
+            // A take ends with what it recorded.
+            endRecordings(true);
             if (wasReady && heard_) {
                 heard_ = false;
                 QMetaObject::invokeMethod(

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sound/FeedLoop.h"
+#include "sound/Recording.h"
 
 struct pa_context;
 struct pa_mainloop_api;
@@ -72,6 +73,13 @@ public:
     // held. Never blocks on the audio thread's work.
     void post(std::function<void()> command);
 
+    // Called on the window's thread. Starts recording from the desktop's default input
+    // and returns at once; the take is read through the Recording with a Lock held. With
+    // no server, or no input, it ends at once (failed()).
+    std::shared_ptr<Recording> record(Recording::Notify notify);
+    // Ends a take; what it recorded stays to be taken.
+    void stopRecording(const std::shared_ptr<Recording>& recording);
+
 signals:
     // Sound had been heard in this run and the server has gone. Sent on the thread that
     // made the engine, once per loss.
@@ -92,6 +100,7 @@ private:
     void runPosted();
     void contextChanged();
     void checkPlayback(Playback& playback);
+    void endRecordings(bool lost);
 
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_mainloop_api* api_ = nullptr;
@@ -101,6 +110,8 @@ private:
     bool everHeard_ = false;  // in this run
     std::vector<std::shared_ptr<Playback>> live_;
     std::vector<std::shared_ptr<Playback>> waiting_;  // for the connection
+    std::vector<std::shared_ptr<Recording>> recordings_;         // under way
+    std::vector<std::shared_ptr<Recording>> waitingRecordings_;  // for the connection
     std::deque<std::function<void()>> posted_;
     bool cleanupScheduled_ = false;
     bool postScheduled_ = false;
