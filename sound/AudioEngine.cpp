@@ -6,6 +6,8 @@
 
 #include <pthread.h>
 #include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/operation.h>
 #include <pulse/mainloop-api.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
@@ -180,6 +182,51 @@ void AudioEngine::endRecordings(bool lost) {
     }
 }
 
+void AudioEngine::askDefaultInput() {
+    ensureStarted();
+    Lock lock(*this);
+    if (link_ == Link::None || link_ == Link::Failed) reconnect();
+    switch (link_) {
+        case Link::Ready:
+            lookUpDefaultInput();
+            break;
+        case Link::Connecting:
+            inputAsked_ = true;
+            break;
+        default:
+            answerDefaultInput({});
+            break;
+    }
+}
+
+void AudioEngine::lookUpDefaultInput() {
+    if (inputLookup_) return;  // the answer under way answers this question too
+    inputFound_.clear();
+    inputLookup_ = pa_context_get_source_info_by_name(
+        context_, "@DEFAULT_SOURCE@",
+        [](pa_context*, const pa_source_info* info, int eol, void* self) {
+            auto* engine = static_cast<AudioEngine*>(self);
+            guardAudioThread("the default input was not told", [&] {
+                if (eol == 0) {
+                    if (info) {
+                        engine->inputFound_ =
+                            QString::fromUtf8(info->description ? info->description : info->name);
+                    }
+                    return;
+                }
+                pa_operation_unref(std::exchange(engine->inputLookup_, nullptr));
+                engine->answerDefaultInput(eol > 0 ? engine->inputFound_ : QString());
+            });
+        },
+        this);
+    if (!inputLookup_) answerDefaultInput({});
+}
+
+void AudioEngine::answerDefaultInput(const QString& name) {
+    QMetaObject::invokeMethod(
+        this, [this, name] { emit defaultInputFound(name); }, Qt::QueuedConnection);
+}
+
 void AudioEngine::post(std::function<void()> command) {
     ensureStarted();
     Lock lock(*this);
@@ -238,6 +285,11 @@ void AudioEngine::reconnect() {
 }
 
 void AudioEngine::dropContext() {
+    if (inputLookup_) {
+        pa_operation_cancel(inputLookup_);
+        pa_operation_unref(std::exchange(inputLookup_, nullptr));
+        answerDefaultInput({});
+    }
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
@@ -258,6 +310,7 @@ void AudioEngine::contextChanged() {
                 recordings_.push_back(recording);
                 recording->start(context_);
             }
+            if (std::exchange(inputAsked_, false)) lookUpDefaultInput();
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED: {
@@ -267,6 +320,7 @@ void AudioEngine::contextChanged() {
             for (const auto& playback : std::exchange(waiting_, {})) attachClock(playback);
             // A take ends with what it recorded.
             endRecordings(true);
+            if (std::exchange(inputAsked_, false)) answerDefaultInput({});
             if (wasReady && heard_) {
                 heard_ = false;
                 QMetaObject::invokeMethod(

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <deque>
 #include <functional>
@@ -16,6 +17,7 @@
 
 struct pa_context;
 struct pa_mainloop_api;
+struct pa_operation;
 struct pa_threaded_mainloop;
 struct pa_time_event;
 
@@ -80,7 +82,14 @@ public:
     // Ends a take; what it recorded stays to be taken.
     void stopRecording(const std::shared_ptr<Recording>& recording);
 
+    // Asks the server which input a take would record from; the answer comes as
+    // defaultInputFound. Connects first when nothing has yet.
+    void askDefaultInput();
+
 signals:
+    // The desktop's default input as it names it ("Monitor of Null Output"), or empty
+    // when there is no server or no input. Sent on the thread that made the engine.
+    void defaultInputFound(const QString& name);
     // Sound had been heard in this run and the server has gone. Sent on the thread that
     // made the engine, once per loss.
     void outputLost();
@@ -101,6 +110,8 @@ private:
     void contextChanged();
     void checkPlayback(Playback& playback);
     void endRecordings(bool lost);
+    void lookUpDefaultInput();
+    void answerDefaultInput(const QString& name);
 
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_mainloop_api* api_ = nullptr;
@@ -109,9 +120,12 @@ private:
     bool heard_ = false;      // since the last loss (or the start)
     bool everHeard_ = false;  // in this run
     std::vector<std::shared_ptr<Playback>> live_;
-    std::vector<std::shared_ptr<Playback>> waiting_;  // for the connection
+    std::vector<std::shared_ptr<Playback>> waiting_;             // for the connection
     std::vector<std::shared_ptr<Recording>> recordings_;         // under way
     std::vector<std::shared_ptr<Recording>> waitingRecordings_;  // for the connection
+    bool inputAsked_ = false;                                    // while connecting
+    pa_operation* inputLookup_ = nullptr;
+    QString inputFound_;
     std::deque<std::function<void()>> posted_;
     bool cleanupScheduled_ = false;
     bool postScheduled_ = false;

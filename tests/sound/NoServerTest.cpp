@@ -80,5 +80,12 @@ TEST(NoServer, ATakeFailsAtOnce) {
     EXPECT_EQ(recording->framesRecorded(), 0);
 }
 
+TEST(NoServer, NoInputIsNamed) {
+    QSignalSpy found(&test::engine(), &AudioEngine::defaultInputFound);
+    test::engine().askDefaultInput();
+    ASSERT_TRUE(found.wait(testing::kHangBoundMs));
+    EXPECT_TRUE(found.first().first().toString().isEmpty());
+}
+
 }  // namespace
 }  // namespace sorvane

@@ -10,6 +10,7 @@
 #include <sndfile.h>
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -157,6 +158,17 @@ TEST(Recording, AServerLostMidTakeEndsItWithWhatWasRecorded) {
     }
     EXPECT_FALSE(take.frames.empty());
     ASSERT_TRUE(test::pulseServer(QStringLiteral("start")));
+}
+
+// What the editor shows beside Record before any take: the input a take would use.
+TEST(Recording, TheDefaultInputIsNamed) {
+    test::expectPrivateServer();
+    if (HasFatalFailure()) return;
+    QSignalSpy found(&test::engine(), &AudioEngine::defaultInputFound);
+    test::engine().askDefaultInput();
+    ASSERT_TRUE(found.wait(testing::kHangBoundMs));
+    EXPECT_TRUE(found.first().first().toString().startsWith(QStringLiteral("Monitor of")))
+        << found.first().first().toString().toStdString();
 }
 
 }  // namespace
