@@ -27,7 +27,8 @@ public:
         FirstFragment,  // the input is delivering
         Ended,          // stopped, failed to start, or the server went away
     };
-    // Called on the audio thread, with the lock held.
+    // Called on the audio thread with the lock held; for a take that cannot start at
+    // all (no server), at once inside AudioEngine::record.
     using Notify = std::function<void(Event)>;
 
     explicit Recording(Notify notify);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,6 +124,9 @@ struct TakeCase {
     double voiceFrom = 0, voiceTo = 0;  // seconds into the take
     bool peakComesFirst = false;
 };
+
+// Named, so a failure and ctest's list say which take.
+void PrintTo(const TakeCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr double kEdgeTolerance = 0.030;
 
