@@ -268,6 +268,15 @@ def main():
     report.budget("sorvane-edit: one keystroke in a 2,000-question quiz / 16 ms (one frame)",
                   key / 16, 1.0)
 
+    print("== A recorded take: Stop -> trimmed, evened out and written, 10 s at 48 kHz "
+          "stereo (median real time of 5)")
+    take = run_google_benchmark(os.path.join(bench_dir, "take_bench"), 5)
+    raw["take"] = take
+    written = take["StopToWritten/10s-48k-stereo/real_time"]
+    report.figure(f"Stop -> take written: {written['real_ms']:.1f} ms "
+                  f"({written['cpu_ms']:.1f} ms CPU)")
+    report.budget("Stop -> take written, 10 s take / 100 ms", written["real_ms"] / 100.0, 1.0)
+
     return startup_and_sound(report, raw, bench_dir, data_dir, args)
 
 

@@ -6,6 +6,8 @@
 
 #include <pthread.h>
 #include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/operation.h>
 #include <pulse/mainloop-api.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
@@ -66,6 +68,7 @@ AudioEngine::~AudioEngine() {
                 retire(*playback);
             }
             waiting_.clear();
+            endRecordings(false);
             posted_.clear();
             dropContext();
         }
@@ -141,6 +144,89 @@ void AudioEngine::stop(const std::shared_ptr<Playback>& playback) {
     retire(*playback);
 }
 
+std::shared_ptr<Recording> AudioEngine::record(Recording::Notify notify) {
+    ensureStarted();
+    Lock lock(*this);
+    auto recording = std::make_shared<Recording>(std::move(notify));
+    std::erase_if(recordings_, [](const auto& r) { return r->ended(); });
+    if (link_ == Link::None || link_ == Link::Failed) reconnect();
+    switch (link_) {
+        case Link::Ready:
+            recordings_.push_back(recording);
+            recording->start(context_);
+            break;
+        case Link::Connecting:
+            waitingRecordings_.push_back(recording);
+            break;
+        default:
+            recording->end(false, true);
+            break;
+    }
+    return recording;
+}
+
+void AudioEngine::stopRecording(const std::shared_ptr<Recording>& recording) {
+    if (!recording || !mainloop_) return;
+    Lock lock(*this);
+    recording->end(false, false);
+    removeFrom(recordings_, recording.get());
+    removeFrom(waitingRecordings_, recording.get());
+}
+
+void AudioEngine::endRecordings(bool lost) {
+    for (const auto& recording : std::exchange(recordings_, {})) {
+        recording->end(lost && recording->framesRecorded() > 0, recording->framesRecorded() == 0);
+    }
+    for (const auto& recording : std::exchange(waitingRecordings_, {})) {
+        recording->end(false, true);
+    }
+}
+
+void AudioEngine::askDefaultInput() {
+    ensureStarted();
+    Lock lock(*this);
+    if (link_ == Link::None || link_ == Link::Failed) reconnect();
+    switch (link_) {
+        case Link::Ready:
+            lookUpDefaultInput();
+            break;
+        case Link::Connecting:
+            inputAsked_ = true;
+            break;
+        default:
+            answerDefaultInput({});
+            break;
+    }
+}
+
+void AudioEngine::lookUpDefaultInput() {
+    if (inputLookup_) return;  // the answer under way answers this question too
+    inputFound_.clear();
+    inputLookup_ = pa_context_get_source_info_by_name(
+        context_, "@DEFAULT_SOURCE@",
+        [](pa_context*, const pa_source_info* info, int eol, void* self) {
+            auto* engine = static_cast<AudioEngine*>(self);
+            guardAudioThread("the default input was not told", [&] {
+                if (eol == 0) {
+                    if (info) {
+                        engine->inputFound_ =
+                            QString::fromUtf8(info->description ? info->description : info->name);
+                    }
+                    return;
+                }
+                pa_operation_unref(std::exchange(engine->inputLookup_, nullptr));
+                engine->answerDefaultInput(eol > 0 ? engine->inputFound_ : QString());
+            });
+        },
+        this);
+    if (!inputLookup_) answerDefaultInput({});
+}
+
+void AudioEngine::answerDefaultInput(const QString& name) {
+    QMetaObject::invokeMethod(
+        this, [this, name] { emit defaultInputFound(name); }, Qt::QueuedConnection);
+}
+
 void AudioEngine::post(std::function<void()> command) {
     ensureStarted();
     Lock lock(*this);
@@ -199,6 +285,11 @@ void AudioEngine::reconnect() {
 }
 
 void AudioEngine::dropContext() {
+    if (inputLookup_) {
+        pa_operation_cancel(inputLookup_);
+        pa_operation_unref(std::exchange(inputLookup_, nullptr));
+        answerDefaultInput({});
+    }
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
@@ -215,6 +306,11 @@ void AudioEngine::contextChanged() {
             heard_ = true;
             everHeard_ = true;
             for (const auto& playback : std::exchange(waiting_, {})) attachPulse(playback);
+            for (const auto& recording : std::exchange(waitingRecordings_, {})) {
+                recordings_.push_back(recording);
+                recording->start(context_);
+            }
+            if (std::exchange(inputAsked_, false)) lookUpDefaultInput();
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED: {
@@ -222,6 +318,9 @@ void AudioEngine::contextChanged() {
             link_ = Link::Failed;
             // The streams on this connection fail with it, and their sounds end quietly.
             for (const auto& playback : std::exchange(waiting_, {})) attachClock(playback);
+            // A take ends with what it recorded.
+            endRecordings(true);
+            if (std::exchange(inputAsked_, false)) answerDefaultInput({});
             if (wasReady && heard_) {
                 heard_ = false;
                 QMetaObject::invokeMethod(

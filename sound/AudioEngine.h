@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <deque>
 #include <functional>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "sound/FeedLoop.h"
+#include "sound/Recording.h"
 
 struct pa_context;
 struct pa_mainloop_api;
+struct pa_operation;
 struct pa_threaded_mainloop;
 struct pa_time_event;
 
@@ -72,7 +75,21 @@ public:
     // held. Never blocks on the audio thread's work.
     void post(std::function<void()> command);
 
+    // Called on the window's thread. Starts recording from the desktop's default input
+    // and returns at once; the take is read through the Recording with a Lock held. With
+    // no server, or no input, it ends at once (failed()).
+    std::shared_ptr<Recording> record(Recording::Notify notify);
+    // Ends a take; what it recorded stays to be taken.
+    void stopRecording(const std::shared_ptr<Recording>& recording);
+
+    // Asks the server which input a take would record from; the answer comes as
+    // defaultInputFound. Connects first when nothing has yet.
+    void askDefaultInput();
+
 signals:
+    // The desktop's default input as it names it ("Monitor of Null Output"), or empty
+    // when there is no server or no input. Sent on the thread that made the engine.
+    void defaultInputFound(const QString& name);
     // Sound had been heard in this run and the server has gone. Sent on the thread that
     // made the engine, once per loss.
     void outputLost();
@@ -92,6 +109,9 @@ private:
     void runPosted();
     void contextChanged();
     void checkPlayback(Playback& playback);
+    void endRecordings(bool lost);
+    void lookUpDefaultInput();
+    void answerDefaultInput(const QString& name);
 
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_mainloop_api* api_ = nullptr;
@@ -100,7 +120,12 @@ private:
     bool heard_ = false;      // since the last loss (or the start)
     bool everHeard_ = false;  // in this run
     std::vector<std::shared_ptr<Playback>> live_;
-    std::vector<std::shared_ptr<Playback>> waiting_;  // for the connection
+    std::vector<std::shared_ptr<Playback>> waiting_;             // for the connection
+    std::vector<std::shared_ptr<Recording>> recordings_;         // under way
+    std::vector<std::shared_ptr<Recording>> waitingRecordings_;  // for the connection
+    bool inputAsked_ = false;                                    // while connecting
+    pa_operation* inputLookup_ = nullptr;
+    QString inputFound_;
     std::deque<std::function<void()>> posted_;
     bool cleanupScheduled_ = false;
     bool postScheduled_ = false;

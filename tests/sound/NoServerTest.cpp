@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "SoundTestSupport.h"
+#include "sound/AudioEngine.h"
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
 #include "sound/SoundOutput.h"
@@ -63,6 +66,26 @@ TEST(NoServer, SoundsKeepTheirTimeOnTheirOwnClockAndSaySoOnce) {
     const auto first = said.find(notice);
     ASSERT_NE(first, std::string::npos) << said;
     EXPECT_EQ(said.find(notice, first + 1), std::string::npos) << said;
+}
+
+// A take asked for with no server ends at once, with nothing recorded and no hang.
+TEST(NoServer, ATakeFailsAtOnce) {
+    std::atomic<bool> ended{false};
+    const auto recording = test::engine().record([&](Recording::Event event) {
+        if (event == Recording::Event::Ended) ended = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, testing::kHangBoundMs));
+    AudioEngine::Lock lock(test::engine());
+    EXPECT_TRUE(recording->failed());
+    EXPECT_FALSE(recording->lost());
+    EXPECT_EQ(recording->framesRecorded(), 0);
+}
+
+TEST(NoServer, NoInputIsNamed) {
+    QSignalSpy found(&test::engine(), &AudioEngine::defaultInputFound);
+    test::engine().askDefaultInput();
+    ASSERT_TRUE(found.wait(testing::kHangBoundMs));
+    EXPECT_TRUE(found.first().first().toString().isEmpty());
 }
 
 }  // namespace
