@@ -380,8 +380,12 @@ void EditorWindow::showQuestion() {
         part(p)->setEnabled(any && !raw);
     }
     part(Part::OtherChoice)->setEnabled(any && !raw && block.mode == AnswerMode::Choice);
-    part(Part::RawLines)->setVisible(raw);
-    part(Part::RawLines)->setEnabled(raw);
+    rawLines->setVisible(raw);
+    rawLines->setEnabled(raw);
+    // Its label goes with it: only a block the form cannot show has raw lines to edit.
+    for (auto* label : rawLines->parentWidget()->findChildren<QLabel*>()) {
+        if (label->buddy() == rawLines) label->setVisible(raw);
+    }
     for (Part p : {Part::DuplicateQuestion, Part::DeleteQuestion}) part(p)->setEnabled(any);
     part(Part::MoveUp)->setEnabled(any && i > 0);
     part(Part::MoveDown)->setEnabled(any && i + 1 < document_->questionCount());
