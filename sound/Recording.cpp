@@ -64,11 +64,11 @@ void Recording::onSource(pa_context* context, const pa_source_info* info, int eo
 
 void Recording::connect(pa_context* context, const pa_source_info& source) {
     inputName_ = source.description ? source.description : source.name;
-    pa_sample_spec spec;
-    spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.rate = source.sample_spec.rate;
-    spec.channels = source.sample_spec.channels;
-    stream_ = pa_stream_new(context, "Sorvane take", &spec, nullptr);
+    pa_sample_spec sampleSpec;
+    sampleSpec.format = PA_SAMPLE_FLOAT32NE;
+    sampleSpec.rate = source.sample_spec.rate;
+    sampleSpec.channels = source.sample_spec.channels;
+    stream_ = pa_stream_new(context, "Sorvane take", &sampleSpec, nullptr);
     if (!stream_) {
         end(false, true);
         return;
@@ -80,13 +80,13 @@ void Recording::connect(pa_context* context, const pa_source_info& source) {
     attr.tlength = std::uint32_t(-1);
     attr.prebuf = std::uint32_t(-1);
     attr.minreq = std::uint32_t(-1);
-    attr.fragsize = std::uint32_t(pa_usec_to_bytes(kFragmentUs, &spec));
+    attr.fragsize = std::uint32_t(pa_usec_to_bytes(kFragmentUs, &sampleSpec));
     if (pa_stream_connect_record(stream_, source.name, &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
         end(false, true);
         return;
     }
-    rate_ = int(spec.rate);
-    channels_ = int(spec.channels);
+    rate_ = int(sampleSpec.rate);
+    channels_ = int(sampleSpec.channels);
 }
 
 void Recording::onState(pa_stream* stream, void* self) {

@@ -19,6 +19,7 @@
 #include "AppTestSupport.h"
 #include "app/Accessibility.h"
 #include "sound/MediaPlayer.h"
+#include "support/testing/HangBound.h"
 
 namespace sorvane::test {
 namespace {
@@ -72,7 +73,8 @@ protected:
         return texts;
     }
     static void waitForQuiet(TForm1& window) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.MediaPlayer1->isPlaying(); }, 20000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.MediaPlayer1->isPlaying(); },
+                                    testing::kHangBoundMs))
             << "the question sound never ended";
         // The end reaches the window as a queued event.
         EXPECT_TRUE(deliverPostedEvents());
@@ -164,7 +166,7 @@ TEST_F(AnnouncementTest, TheQuestionIsSaidWhenItsSoundHasEnded) {
     ASSERT_TRUE(window->MediaPlayer1->isPlaying());
     QElapsedTimer watchdog;
     watchdog.start();
-    while (window->MediaPlayer1->isPlaying() && !watchdog.hasExpired(20000)) {
+    while (window->MediaPlayer1->isPlaying() && !watchdog.hasExpired(testing::kHangBoundMs)) {
         ASSERT_EQ(saidFor("Label1", beforeNext), std::vector<std::string>())
             << "said while its sound plays";
         QTest::qWait(20);
