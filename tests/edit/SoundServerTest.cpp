@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -39,14 +40,14 @@ QStringList streamsOfThisProcess() {
     EXPECT_TRUE(ok) << "pactl list sink-inputs failed";
     const QString mine =
         QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
-    const QString format = QStringLiteral("Sample Specification:");
+    // The one line of a stream's block that reads "<format> <n>ch <rate>Hz".
+    static const QRegularExpression format(QStringLiteral(R"(:\s*(\S+ \d+ch \d+Hz)\s*$)"),
+                                           QRegularExpression::MultilineOption);
     QStringList formats;
     for (const QString& stream : list.split(QStringLiteral("Sink Input #"))) {
         if (!stream.contains(mine)) continue;
-        const qsizetype at = stream.indexOf(format);
-        formats
-            << (at < 0 ? QStringLiteral("?")
-                       : stream.mid(at + format.size()).section(QLatin1Char('\n'), 0, 0).trimmed());
+        const QRegularExpressionMatch match = format.match(stream);
+        formats << (match.hasMatch() ? match.captured(1) : QStringLiteral("?"));
     }
     return formats;
 }
