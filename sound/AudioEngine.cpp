@@ -7,8 +7,8 @@
 #include <pthread.h>
 #include <pulse/context.h>
 #include <pulse/introspect.h>
-#include <pulse/operation.h>
 #include <pulse/mainloop-api.h>
+#include <pulse/operation.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
 #include <sched.h>
@@ -29,6 +29,8 @@ namespace {
 
 // How often each sound's loop is checked against the stall bound.
 constexpr pa_usec_t kCheckUs = 100000;
+// The longest the engine waits at its end for stopped sounds to fade out.
+constexpr pa_usec_t kCloseFadeUs = 500000;
 
 template <typename T>
 void removeFrom(std::vector<std::shared_ptr<T>>& list, const T* item) {
@@ -65,9 +67,10 @@ AudioEngine::~AudioEngine() {
             Lock lock(*this);
             for (const auto& playback : std::exchange(live_, {})) {
                 playback->loop_.stop();
-                retire(*playback);
+                retire(*playback, true);
             }
             waiting_.clear();
+            waitForFades();
             endRecordings(false);
             posted_.clear();
             dropContext();
@@ -141,7 +144,7 @@ void AudioEngine::stop(const std::shared_ptr<Playback>& playback) {
     if (!playback || !mainloop_) return;
     Lock lock(*this);
     playback->loop_.stop();
-    retire(*playback);
+    retire(*playback, true);
 }
 
 std::shared_ptr<Recording> AudioEngine::record(Recording::Notify notify) {
@@ -285,6 +288,8 @@ void AudioEngine::reconnect() {
 }
 
 void AudioEngine::dropContext() {
+    // Their streams go with the connection.
+    fading_.clear();
     if (inputLookup_) {
         pa_operation_cancel(inputLookup_);
         pa_operation_unref(std::exchange(inputLookup_, nullptr));
@@ -335,7 +340,8 @@ void AudioEngine::contextChanged() {
 
 void AudioEngine::attachPulse(const std::shared_ptr<Playback>& playback) {
     if (playback->loop_.ended()) return;
-    auto sink = std::make_unique<PulseSink>(context_, playback->loop_.format(), playback->loop_);
+    auto sink =
+        std::make_unique<PulseSink>(context_, api_, playback->loop_.format(), playback->loop_);
     if (sink->failed()) {
         attachClock(playback);
         return;
@@ -350,14 +356,48 @@ void AudioEngine::attachClock(const std::shared_ptr<Playback>& playback) {
         std::make_unique<ClockSink>(api_, playback->loop_.format().sampleRate, playback->loop_));
 }
 
-void AudioEngine::retire(Playback& playback) {
+void AudioEngine::retire(Playback& playback, bool fade) {
     if (playback.checkTimer_) {
         api_->time_free(playback.checkTimer_);
         playback.checkTimer_ = nullptr;
     }
-    playback.loop_.releaseSink().reset();
+    if (auto sink = playback.loop_.releaseSink(); sink && fade) {
+        const AudioSink* faded = sink.get();
+        fading_.push_back({std::move(sink), false});
+        if (!fading_.back().sink->fadeOut([this, faded] { fadeEnded(faded); })) {
+            fading_.pop_back();
+        }
+    }
     removeFrom(live_, &playback);
     removeFrom(waiting_, &playback);
+}
+
+void AudioEngine::fadeEnded(const AudioSink* sink) {
+    for (Fading& fading : fading_) {
+        if (fading.sink.get() == sink) fading.done = true;
+    }
+    // Let go of it after the callback that said so has returned.
+    scheduleCleanup();
+    pa_threaded_mainloop_signal(mainloop_, 0);
+}
+
+void AudioEngine::waitForFades() {
+    const auto fading = [this] {
+        return std::any_of(fading_.begin(), fading_.end(), [](const Fading& f) { return !f.done; });
+    };
+    if (!fading()) return;
+    closingBoundPassed_ = false;
+    const timeval bound = timeFromNow(kCloseFadeUs);
+    pa_time_event* timer = api_->time_new(
+        api_, &bound,
+        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+            auto* engine = static_cast<AudioEngine*>(self);
+            engine->closingBoundPassed_ = true;
+            pa_threaded_mainloop_signal(engine->mainloop_, 0);
+        },
+        this);
+    while (fading() && !closingBoundPassed_) pa_threaded_mainloop_wait(mainloop_);
+    api_->time_free(timer);
 }
 
 void AudioEngine::scheduleCleanup() {
@@ -378,7 +418,8 @@ void AudioEngine::cleanup() {
     for (const auto& playback : live_) {
         if (playback->loop_.ended()) ended.push_back(playback);
     }
-    for (const auto& playback : ended) retire(*playback);
+    for (const auto& playback : ended) retire(*playback, false);
+    std::erase_if(fading_, [](const Fading& fading) { return fading.done; });
 }
 
 }  // namespace sorvane

@@ -69,7 +69,8 @@ public:
     // `notify` is called on the audio thread, with the lock held, for the sound's first
     // block and its end.
     std::shared_ptr<Playback> play(std::unique_ptr<AudioDecoder> source, FeedLoop::Notify notify);
-    // Stops a sound; nothing more of it is heard and `notify` is not called again.
+    // Stops a sound: it fades to silence just after what the server has already taken of
+    // it, and `notify` is not called again.
     void stop(const std::shared_ptr<Playback>& playback);
     // Hands `command` to the audio thread, where it runs soon, in order, with the lock
     // held. Never blocks on the audio thread's work.
@@ -103,7 +104,12 @@ private:
     void connectSink(const std::shared_ptr<Playback>& playback);
     void attachPulse(const std::shared_ptr<Playback>& playback);
     void attachClock(const std::shared_ptr<Playback>& playback);
-    void retire(Playback& playback);
+    // Lets go of a sound's sink; of a sound stopped before its end (`fade`), only once
+    // the sink has faded it out.
+    void retire(Playback& playback, bool fade);
+    void fadeEnded(const AudioSink* sink);
+    // At the end: waits (bounded) until the sounds just stopped have faded out.
+    void waitForFades();
     void scheduleCleanup();
     void cleanup();
     void runPosted();
@@ -119,6 +125,13 @@ private:
     Link link_ = Link::None;
     bool heard_ = false;      // since the last loss (or the start)
     bool everHeard_ = false;  // in this run
+    // Sinks of stopped sounds, kept while their fade plays.
+    struct Fading {
+        std::unique_ptr<AudioSink> sink;
+        bool done = false;
+    };
+    std::vector<Fading> fading_;
+    bool closingBoundPassed_ = false;
     std::vector<std::shared_ptr<Playback>> live_;
     std::vector<std::shared_ptr<Playback>> waiting_;             // for the connection
     std::vector<std::shared_ptr<Recording>> recordings_;         // under way

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace sorvane {
 
@@ -35,6 +36,14 @@ public:
     virtual std::int64_t playedFrames() const noexcept = 0;
     // True when what is written is heard, false on the clock.
     virtual bool audible() const noexcept = 0;
+    // The sound is stopped before its end: what is heard fades to silence instead of
+    // breaking off mid-wave, and nothing more is asked of the client. True when a fade is
+    // under way: `faded` is called once it has been heard (or given up), and only then may
+    // the sink be let go; false when there is nothing to fade and the sink can go at once.
+    virtual bool fadeOut(std::function<void()> faded) noexcept {
+        (void)faded;
+        return false;
+    }
 };
 
 }  // namespace sorvane

@@ -102,13 +102,15 @@ inline Match locate(const std::vector<float>& source, const std::vector<float>& 
 
 inline qint64 fileSize(const QString& path) { return QFileInfo(path).size(); }
 
-// Records the null sink's monitor into `path` (16-bit mono at kRate) while it lives.
+// Records a null sink's monitor (the default sink's unless `sink` is given) into `path`
+// (16-bit mono at kRate) while it lives.
 class MonitorRecorder {
 public:
-    explicit MonitorRecorder(const QString& path) : path_(path) {
+    explicit MonitorRecorder(const QString& path, const QString& sink = QStringLiteral("nullsink"))
+        : path_(path) {
         recorder_.setStandardOutputFile(path);
         recorder_.start(QStandardPaths::findExecutable(QStringLiteral("parec")),
-                        {QStringLiteral("--device=nullsink.monitor"), QStringLiteral("--raw"),
+                        {QStringLiteral("--device=%1.monitor").arg(sink), QStringLiteral("--raw"),
                          QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
                          QStringLiteral("--rate=%1").arg(kRate)});
     }
