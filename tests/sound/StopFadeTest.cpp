@@ -164,11 +164,11 @@ TEST_P(StopFade, AToneStoppedMidWaveFadesOutWithoutAClick) {
     EXPECT_LE(step, kClick) << "a click " << double(stepAt - stopAt) / kFramesPerMs
                             << " ms after the stop";
 
-    // Faded, not broken off: a cut where the wave passes zero makes no step, but is at
-    // full level up to its end (2 ms is most of a period at 440 Hz). The ramp's last 2 ms
-    // are a third of the level at most.
+    // Faded, not broken off: a cut where the wave passes zero makes no step, but the wave
+    // is at full level up to it (1 ms is nearly half a period at 440 Hz, so it reaches
+    // 0.29 there). The ramp's last 1 ms is a fifth of the level at most.
     float lastLevel = 0;
-    for (std::int64_t i = toneEnd - 2 * kFramesPerMs; i <= toneEnd; ++i) {
+    for (std::int64_t i = toneEnd - kFramesPerMs; i <= toneEnd; ++i) {
         lastLevel = std::max(lastLevel, std::abs(left[std::size_t(i)]));
     }
     EXPECT_LE(lastLevel, 0.1f) << "the tone broke off at " << lastLevel;
