@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -76,6 +77,22 @@ QWidget* makePart(const PartRow& row) {
             widget = report;
             break;
         }
+        case PartWidget::Note: {
+            auto* note = new QLabel;
+            note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            widget = note;
+            break;
+        }
+        case PartWidget::Meter: {
+            // The peak in decibels from -60 dBFS (empty) to full scale: a voice moves it
+            // where a linear bar would stay near the bottom.
+            auto* meter = new QProgressBar;
+            meter->setRange(0, 60);
+            meter->setValue(0);
+            meter->setTextVisible(false);
+            widget = meter;
+            break;
+        }
     }
     widget->setObjectName(QString::fromLatin1(row.objectName));
     widget->setAccessibleName(editorText(row.accessibleName));
@@ -128,6 +145,21 @@ void EditorWindow::buildParts() {
     auto* soundLabel = new QLabel(editorText(partRow(Part::SoundFile).label));
     soundLabel->setBuddy(part(Part::SoundFile));
     form->addRow(soundLabel, soundRow);
+    // Record and Stop, the input a take records from, and its level while recording.
+    auto* recordRow = new QHBoxLayout;
+    recordRow->addWidget(part(Part::Record));
+    recordRow->addWidget(part(Part::Stop));
+    auto* inputLabel = new QLabel(editorText(partRow(Part::InputName).label));
+    recordRow->addWidget(inputLabel);
+    recordRow->addWidget(part(Part::InputName), 1);
+    recordRow->addWidget(part(Part::InputLevel), 1);
+    form->addRow(tr("Recording:"), recordRow);
+    // What became of the last take: its name and length, or why it was not kept.
+    takeNote_ = new QLabel;
+    takeNote_->setObjectName(QStringLiteral("TakeNote"));
+    takeNote_->setWordWrap(true);
+    takeNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(takeNote_);
     labelled(form, Part::QuestionText);
     labelled(form, Part::Hint);
     auto* modes = new QHBoxLayout;
