@@ -17,10 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -145,11 +147,16 @@ TEST_F(EditorRecordServerTest, ATakeBecomesTheQuestionsSoundAsOneUndoableEdit) {
     ASSERT_TRUE(startTake(editor));
     EXPECT_FALSE(editor.named("Record")->isEnabled());
     EXPECT_TRUE(editor.named("Stop")->isEnabled());
-    // The meter moves with the tone.
-    auto* meter = editor.named("Input level");
+    // The meter follows the input: the tone's -30 dBFS peak, on a bar from -60 dBFS.
+    auto* meter = qobject_cast<QProgressBar*>(editor.named("Input level"));
     ASSERT_NE(meter, nullptr);
+    EXPECT_TRUE(meter->isEnabled());
+    int loudest = meter->minimum();
+    QObject::connect(meter, &QProgressBar::valueChanged,
+                     [&loudest](int value) { loudest = std::max(loudest, value); });
     playToneInto(editor);
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NEAR(loudest, meter->maximum() - 30, 2);
     editor.click("Stop");
     EXPECT_TRUE(editor.told.isEmpty()) << editor.told.join("\n").toStdString();
     EXPECT_FALSE(editor.window().recording());
