@@ -4,22 +4,30 @@
 
 // The quiz editor's window while Record runs, on the real window (offscreen) and the
 // private sound server's default input: the window thread's CPU time per second of
-// take, gathering what the audio thread recorded and moving the level meter included.
+// take, gathering what the audio thread recorded and moving the level meter included,
+// while another program (paplay) plays the sample quiz's speech into the sink whose
+// monitor is the input, so the meter moves as it does for a voice.
 // Prints a summary line starting with "summary "; bench.py holds it against 2 ms.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <time.h>
 
 #include <cstdio>
 #include <fstream>
 
+#include "bench/SpeechMaterial.h"
 #include "edit/EditorWindow.h"
 #include "sound/AudioEngine.h"
+#include "sound/TakeFile.h"
 
 namespace {
 
@@ -69,28 +77,60 @@ int main(int argc, char** argv) {
                      qPrintable(record->accessibleDescription()));
         return 1;
     }
+    // Speech for the whole take, from a program of its own: its playing is not the
+    // window's work.
+    QTemporaryDir speechFolder;
+    const sorvane::bench::Material speech =
+        sorvane::bench::sampleSpeech(SORVANE_EXAMPLES, kTakeSeconds + 4.0);
+    const auto speechFile =
+        sorvane::writeTake(speechFolder.path().toStdString(), speech.samples, speech.rate);
+    QProcess speaker;
+    speaker.start(QStringLiteral("paplay"), {QString::fromStdString(speechFile.string())});
+    if (!speaker.waitForStarted(kBoundMs)) {
+        std::fprintf(stderr, "paplay did not start\n");
+        return 1;
+    }
     record->click();
     if (!QTest::qWaitFor([&] { return window.takeSeconds() > 0.0; }, kBoundMs)) {
         std::fprintf(stderr, "the take delivered nothing\n");
         return 1;
     }
+    // How often the meter showed a new level during the measured take.
+    int meterMoves = 0;
+    QObject::connect(window.findChild<QProgressBar*>(QStringLiteral("InputLevel")),
+                     &QProgressBar::valueChanged, [&meterMoves] { ++meterMoves; });
     const double cpuBefore = threadCpuMs();
     const double takeBefore = window.takeSeconds();
     QElapsedTimer wall;
     wall.start();
-    if (!QTest::qWaitFor([&] { return window.takeSeconds() >= takeBefore + kTakeSeconds; },
-                         int(kTakeSeconds * 1000) + kBoundMs)) {
+    // The window's own event loop, looked in on ten times a second: a busier wait would
+    // count as the window's work.
+    QEventLoop wait;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (window.takeSeconds() >= takeBefore + kTakeSeconds || !window.recording() ||
+            wall.elapsed() > qint64(kTakeSeconds * 1000) + kBoundMs) {
+            wait.quit();
+        }
+    });
+    poll.start(100);
+    wait.exec();
+    if (window.takeSeconds() < takeBefore + kTakeSeconds) {
         std::fprintf(stderr, "the take stopped growing\n");
         return 1;
     }
     const double cpuMs = threadCpuMs() - cpuBefore;
+    const int meterAtEnd = meterMoves;
+
     const double seconds = window.takeSeconds() - takeBefore;
-    std::printf("summary ui_ms_per_s=%.3f take_s=%.2f wall_s=%.2f\n", cpuMs / seconds, seconds,
-                double(wall.elapsed()) / 1000.0);
+    std::printf("summary ui_ms_per_s=%.3f take_s=%.2f wall_s=%.2f meter_moves_per_s=%.1f\n",
+                cpuMs / seconds, seconds, double(wall.elapsed()) / 1000.0, meterAtEnd / seconds);
     std::fflush(stdout);
     // Cancelled: the benchmark's take is not kept.
     QTest::keyClick(&window, Qt::Key_Escape);
     window.undoStack().setClean();
     window.close();
+    speaker.kill();
+    speaker.waitForFinished(kBoundMs);
     return window.recording() ? 1 : 0;
 }

@@ -90,6 +90,9 @@ QWidget* makePart(const PartRow& row) {
             meter->setRange(0, 60);
             meter->setValue(0);
             meter->setTextVisible(false);
+            // It changes about 30 times a second while a take runs: painting its own
+            // background spares repainting the form behind it each time.
+            meter->setAutoFillBackground(true);
             widget = meter;
             break;
         }

@@ -21,12 +21,26 @@ TakeRecorder::~TakeRecorder() { cancel(); }
 
 void TakeRecorder::start() {
     cancel();
-    take_ = {};
-    told_ = false;
     // Nothing to do on the audio thread: the window's own gathering sees the first
     // fragment and the end, so no call crosses to a window that may have gone.
     recording_ = engine_.record([](Recording::Event) {});
     timer_.start();
+}
+
+void TakeRecorder::reset() {
+    pieces_.clear();
+    samples_ = 0;
+    take_ = {};
+    told_ = false;
+}
+
+void TakeRecorder::takeWhatIsLeft() {
+    // Called with the engine's lock held.
+    std::vector<float> more = recording_->takeFrames();
+    samples_ += more.size();
+    if (!more.empty()) pieces_.push_back(std::move(more));
+    take_.channels = recording_->channels();
+    take_.rate = recording_->rate();
 }
 
 void TakeRecorder::gather() {
@@ -37,15 +51,8 @@ void TakeRecorder::gather() {
     QString inputName;
     {
         AudioEngine::Lock lock(engine_);
-        std::vector<float> more = recording_->takeFrames();
-        if (take_.frames.empty()) {
-            take_.frames = std::move(more);
-        } else {
-            take_.frames.insert(take_.frames.end(), more.begin(), more.end());
-        }
+        takeWhatIsLeft();
         peak = recording_->takePeak();
-        take_.channels = recording_->channels();
-        take_.rate = recording_->rate();
         if (!told_ && recording_->framesRecorded() > 0) {
             told_ = true;
             inputName = QString::fromStdString(recording_->inputName());
@@ -59,7 +66,7 @@ void TakeRecorder::gather() {
         timer_.stop();
         if (!lost) {
             recording_.reset();
-            take_ = {};
+            reset();
         }
         emit ended(lost);
     }
@@ -69,22 +76,24 @@ RecordedTake TakeRecorder::stop() {
     if (recording_) {
         engine_.stopRecording(recording_);
         timer_.stop();
-        // What arrived since the last gathering.
         AudioEngine::Lock lock(engine_);
-        std::vector<float> more = recording_->takeFrames();
-        take_.frames.insert(take_.frames.end(), more.begin(), more.end());
-        take_.channels = recording_->channels();
-        take_.rate = recording_->rate();
+        takeWhatIsLeft();
     }
     recording_.reset();
-    return std::exchange(take_, {});
+    RecordedTake take = take_;
+    take.frames.reserve(samples_);
+    for (const std::vector<float>& piece : pieces_) {
+        take.frames.insert(take.frames.end(), piece.begin(), piece.end());
+    }
+    reset();
+    return take;
 }
 
 void TakeRecorder::cancel() {
     if (recording_) engine_.stopRecording(recording_);
     timer_.stop();
     recording_.reset();
-    take_ = {};
+    reset();
 }
 
 }  // namespace sorvane::edit

@@ -48,7 +48,10 @@ public:
     void cancel();
 
     // How long the take under way is so far, as the server delivered it.
-    double seconds() const { return take_.seconds(); }
+    double seconds() const {
+        return take_.channels > 0 && take_.rate > 0 ? double(samples_) / take_.channels / take_.rate
+                                                    : 0.0;
+    }
 
     // How often the window gathers and the meter moves while a take runs.
     static constexpr int kGatherMs = 33;
@@ -65,10 +68,16 @@ signals:
 
 private:
     void gather();
+    void takeWhatIsLeft();
+    void reset();
 
     AudioEngine& engine_;
     std::shared_ptr<Recording> recording_;
-    RecordedTake take_;
+    // What was gathered, as the audio thread handed it over: moved, never copied, until
+    // the take is handed on whole.
+    std::vector<std::vector<float>> pieces_;
+    std::size_t samples_ = 0;
+    RecordedTake take_;  // its format; its frames are joined from pieces_ at the end
     bool told_ = false;  // `started` sent for this take
     QTimer timer_;
 };
