@@ -771,6 +771,8 @@ void EditorWindow::showRecording() {
     record->setEnabled(!underWay && !input_.isEmpty());
     part(Part::Stop)->setEnabled(underWay);
     cancelTake_->setEnabled(underWay);
+    // The take is for the question shown: the list holds still until it ends.
+    listSide_->setEnabled(!underWay);
     auto* meter = static_cast<QProgressBar*>(part(Part::InputLevel));
     meter->setEnabled(underWay);
     if (!underWay) meter->setValue(0);

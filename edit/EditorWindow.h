@@ -160,7 +160,8 @@ private:
     std::unique_ptr<SoundPreview> preview_;
     AudioEngine& engine_;
     std::unique_ptr<TakeRecorder> recorder_;
-    QLabel* takeNote_ = nullptr;  // what became of the last take
+    QLabel* takeNote_ = nullptr;   // what became of the last take
+    QWidget* listSide_ = nullptr;  // the question list and its buttons
     QAction* cancelTake_ = nullptr;
     QTimer inputPoll_;         // asks again for an input while there is none
     QString input_;            // the default input, empty when there is none

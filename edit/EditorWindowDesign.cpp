@@ -124,6 +124,7 @@ void EditorWindow::buildParts() {
         ->setMaximumHeight(part(Part::Introduction)->fontMetrics().lineSpacing() * 4);
 
     auto* listSide = new QWidget;
+    listSide_ = listSide;
     auto* listColumn = new QVBoxLayout(listSide);
     auto* listLabel = new QLabel(editorText(partRow(Part::Questions).label));
     listLabel->setBuddy(part(Part::Questions));

@@ -147,6 +147,9 @@ TEST_F(EditorRecordServerTest, ATakeBecomesTheQuestionsSoundAsOneUndoableEdit) {
     ASSERT_TRUE(startTake(editor));
     EXPECT_FALSE(editor.named("Record")->isEnabled());
     EXPECT_TRUE(editor.named("Stop")->isEnabled());
+    // The take is for the question shown: the list holds still meanwhile.
+    EXPECT_FALSE(editor.named("Questions")->isEnabled());
+    EXPECT_FALSE(editor.named("Add question")->isEnabled());
     // The meter follows the input: the tone's -30 dBFS peak, on a bar from -60 dBFS.
     auto* meter = qobject_cast<QProgressBar*>(editor.named("Input level"));
     ASSERT_NE(meter, nullptr);
@@ -160,6 +163,7 @@ TEST_F(EditorRecordServerTest, ATakeBecomesTheQuestionsSoundAsOneUndoableEdit) {
     editor.click("Stop");
     EXPECT_TRUE(editor.told.isEmpty()) << editor.told.join("\n").toStdString();
     EXPECT_FALSE(editor.window().recording());
+    EXPECT_TRUE(editor.named("Questions")->isEnabled());
 
     EXPECT_EQ(soundLine(editor), "q001.wav");
     EXPECT_EQ(editor.window().undoStack().count(), steps + 1);
