@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -28,13 +27,13 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <set>
 
 #include "app/Accessibility.h"
 #include "edit/EditCommands.h"
+#include "edit/LevelMeter.h"
 #include "edit/LiveCheck.h"
 #include "edit/SoundPreview.h"
 #include "edit/TakeRecorder.h"
@@ -159,9 +158,7 @@ EditorWindow::EditorWindow(AudioEngine& engine, Services services, QWidget* pare
         say(part(Part::Record), tr("Recording from %1").arg(input_));
     });
     connect(recorder_.get(), &TakeRecorder::level, this, [this](float peak) {
-        const double db = peak > 0.0f ? 20.0 * std::log10(double(peak)) : -60.0;
-        static_cast<QProgressBar*>(part(Part::InputLevel))
-            ->setValue(int(std::lround(std::clamp(db, -60.0, 0.0))) + 60);
+        static_cast<LevelMeter*>(part(Part::InputLevel))->showPeak(peak);
     });
     connect(recorder_.get(), &TakeRecorder::ended, this, [this](bool lost) { takeEnded(lost); });
     resize(900, 700);
@@ -773,7 +770,7 @@ void EditorWindow::showRecording() {
     cancelTake_->setEnabled(underWay);
     // The take is for the question shown: the list holds still until it ends.
     listSide_->setEnabled(!underWay);
-    auto* meter = static_cast<QProgressBar*>(part(Part::InputLevel));
+    auto* meter = static_cast<LevelMeter*>(part(Part::InputLevel));
     meter->setEnabled(underWay);
     if (!underWay) meter->setValue(0);
     static_cast<QLabel*>(part(Part::InputName))->setText(input_.isEmpty() ? tr("none") : input_);

@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -26,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "edit/EditorWindow.h"
+#include "edit/LevelMeter.h"
 
 namespace sorvane::edit {
 namespace {
@@ -83,19 +83,9 @@ QWidget* makePart(const PartRow& row) {
             widget = note;
             break;
         }
-        case PartWidget::Meter: {
-            // The peak in decibels from -60 dBFS (empty) to full scale: a voice moves it
-            // where a linear bar would stay near the bottom.
-            auto* meter = new QProgressBar;
-            meter->setRange(0, 60);
-            meter->setValue(0);
-            meter->setTextVisible(false);
-            // It changes about 30 times a second while a take runs: painting its own
-            // background spares repainting the form behind it each time.
-            meter->setAutoFillBackground(true);
-            widget = meter;
+        case PartWidget::Meter:
+            widget = new LevelMeter;
             break;
-        }
     }
     widget->setObjectName(QString::fromLatin1(row.objectName));
     widget->setAccessibleName(editorText(row.accessibleName));
