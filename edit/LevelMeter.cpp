@@ -34,7 +34,12 @@ void LevelMeter::showPeak(float peak) {
     const int value = int(std::lround(std::clamp(db, -double(kFloorDb), 0.0))) + kFloorDb;
     // A move too small to draw is not shown, so it costs no repaint.
     if (isVisible() && filledLength(value) == filledLength(this->value())) return;
+    // Painted here and now, within the gathering that brought the peak: a later update
+    // would wake the event loop once more for each move.
+    showingPeak_ = true;
     setValue(value);
+    showingPeak_ = false;
+    if (filledLength(value) != paintedLength_) repaint();
 }
 
 int LevelMeter::filledLength(int value) const {
@@ -46,7 +51,7 @@ int LevelMeter::filledLength(int value) const {
 }
 
 void LevelMeter::valueMoved(int value) {
-    if (filledLength(value) != paintedLength_) update();
+    if (!showingPeak_ && filledLength(value) != paintedLength_) update();
 }
 
 bool LevelMeter::event(QEvent* event) {

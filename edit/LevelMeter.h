@@ -31,7 +31,8 @@ protected:
 private:
     void valueMoved(int value);
 
-    int paintedLength_ = -1;  // the length on screen; -1 before the first paint
+    int paintedLength_ = -1;    // the length on screen; -1 before the first paint
+    bool showingPeak_ = false;  // showPeak paints at once, so no update is asked for
 };
 
 }  // namespace sorvane::edit

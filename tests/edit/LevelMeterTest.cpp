@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
 
 // Peaks that do not move the drawn length by a pixel cost no repaint; every one that does
-// is painted, the meter alone: what lies behind it is not painted again.
+// is painted at once, the meter alone: what lies behind it is not painted again.
 TEST(LevelMeterTest, RepaintsOnlyWhenTheLengthMoves) {
     struct Step {
         int value;  // the peak shown, in dB above -60 dBFS
@@ -111,7 +111,8 @@ TEST(LevelMeterTest, RepaintsOnlyWhenTheLengthMoves) {
         bool repaints;
     };
     // 30 pixels inside for 60 steps: two steps to a pixel.
-    const std::vector<Step> steps = {{20, 20, true},  {21, 21, true}, {22, 21, false},
+    const std::vector<Step> steps = {{1, 1, true},    {2, 1, false},  {4, 4, true},
+                                     {20, 20, true},  {21, 21, true}, {22, 21, false},
                                      {21, 21, false}, {40, 40, true}, {41, 41, true},
                                      {42, 41, false}, {0, 0, true},   {0, 0, false}};
     Shown shown(32, QApplication::palette(), Qt::LeftToRight);
@@ -128,9 +129,11 @@ TEST(LevelMeterTest, RepaintsOnlyWhenTheLengthMoves) {
     for (const Step& step : steps) {
         const int before = counter.paints;
         shown.meter->showPeak(peakAt(step.value));
-        shown.painted();
-        EXPECT_EQ(shown.meter->value(), step.shown) << "peak at " << step.value;
+        // Painted at once, not on a later turn of the event loop, and only once.
         EXPECT_EQ(counter.paints - before, step.repaints ? 1 : 0) << "peak at " << step.value;
+        shown.painted();
+        EXPECT_EQ(counter.paints - before, step.repaints ? 1 : 0) << "peak at " << step.value;
+        EXPECT_EQ(shown.meter->value(), step.shown) << "peak at " << step.value;
     }
     EXPECT_EQ(behind.paints, 0);
     // Silence and full scale land on the ends.
