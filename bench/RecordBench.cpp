@@ -7,6 +7,8 @@
 // take, gathering what the audio thread recorded and moving the level meter included,
 // while another program (paplay) plays the sample quiz's speech into the sink whose
 // monitor is the input, so the meter moves as it does for a voice.
+// Then, for the floor under that figure, the same window without a take, its event loop
+// woken as often by a timer that does nothing.
 // Prints a summary line starting with "summary "; bench.py holds it against 2 ms.
 
 #include <QAbstractButton>
@@ -26,6 +28,7 @@
 
 #include "bench/SpeechMaterial.h"
 #include "edit/EditorWindow.h"
+#include "edit/TakeRecorder.h"
 #include "sound/AudioEngine.h"
 #include "sound/TakeFile.h"
 
@@ -35,6 +38,7 @@ using sorvane::edit::EditorWindow;
 
 constexpr int kBoundMs = 10000;
 constexpr double kTakeSeconds = 10.0;
+constexpr double kFloorSeconds = 5.0;
 
 double threadCpuMs() {
     timespec t{};
@@ -103,17 +107,22 @@ int main(int argc, char** argv) {
     const double takeBefore = window.takeSeconds();
     QElapsedTimer wall;
     wall.start();
-    // The window's own event loop, looked in on ten times a second: a busier wait would
-    // count as the window's work.
+    // The window's own event loop, looked in on only when the take should be long enough
+    // by the clock: a poll of the benchmark's own would wake the window's thread and
+    // count as its work.
     QEventLoop wait;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (window.takeSeconds() >= takeBefore + kTakeSeconds || !window.recording() ||
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const double missing = takeBefore + kTakeSeconds - window.takeSeconds();
+        if (missing <= 0.0 || !window.recording() ||
             wall.elapsed() > qint64(kTakeSeconds * 1000) + kBoundMs) {
             wait.quit();
+        } else {
+            look.start(int(missing * 1000.0) + 20);
         }
     });
-    poll.start(100);
+    look.start(int(kTakeSeconds * 1000.0));
     wait.exec();
     if (window.takeSeconds() < takeBefore + kTakeSeconds) {
         std::fprintf(stderr, "the take stopped growing\n");
@@ -121,16 +130,35 @@ int main(int argc, char** argv) {
     }
     const double cpuMs = threadCpuMs() - cpuBefore;
     const int meterAtEnd = meterMoves;
+    const double wallSeconds = double(wall.elapsed()) / 1000.0;
 
     const double seconds = window.takeSeconds() - takeBefore;
-    std::printf("summary ui_ms_per_s=%.3f take_s=%.2f wall_s=%.2f meter_moves_per_s=%.1f\n",
-                cpuMs / seconds, seconds, double(wall.elapsed()) / 1000.0, meterAtEnd / seconds);
-    std::fflush(stdout);
     // Cancelled: the benchmark's take is not kept.
     QTest::keyClick(&window, Qt::Key_Escape);
-    window.undoStack().setClean();
-    window.close();
+    if (window.recording()) return 1;
     speaker.kill();
     speaker.waitForFinished(kBoundMs);
-    return window.recording() ? 1 : 0;
+
+    // The floor under that figure: the same window, no take, its event loop woken as
+    // often as the gathering wakes it, by a timer that does nothing.
+    QTimer empty;
+    empty.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&empty, &QTimer::timeout, [] {});
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, &wait, &QEventLoop::quit);
+    const double floorBefore = threadCpuMs();
+    empty.start(sorvane::edit::TakeRecorder::kGatherMs);
+    end.start(int(kFloorSeconds * 1000.0));
+    wait.exec();
+    const double floorMs = threadCpuMs() - floorBefore;
+
+    std::printf(
+        "summary ui_ms_per_s=%.3f take_s=%.2f wall_s=%.2f meter_moves_per_s=%.1f "
+        "wakeup_floor_ms_per_s=%.3f\n",
+        cpuMs / seconds, seconds, wallSeconds, meterAtEnd / seconds, floorMs / kFloorSeconds);
+    std::fflush(stdout);
+    window.undoStack().setClean();
+    window.close();
+    return 0;
 }

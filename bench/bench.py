@@ -292,6 +292,8 @@ def main():
     raw["record"] = recorded
     report.figure(f"window thread CPU per second of take: {recorded['ui_ms_per_s']:.3f} ms "
                   f"({recorded['take_s']:.1f} s of take in {recorded['wall_s']:.1f} s)")
+    report.figure(f"the same window without a take, woken as often by an empty timer: "
+                  f"{recorded['wakeup_floor_ms_per_s']:.3f} ms per second")
     report.budget("Record: window thread CPU per second of take, meter included / 2 ms",
                   recorded["ui_ms_per_s"] / 2.0, 1.0)
 
