@@ -146,6 +146,15 @@ class MonitorRecorder:
         return None
 
 
+def record_bench(bench_dir):
+    out = subprocess.run([os.path.join(bench_dir, "record_bench")], check=True,
+                         stdout=subprocess.PIPE, text=True, timeout=120).stdout
+    for line in out.splitlines():
+        if line.startswith("summary "):
+            return {k: float(v) for k, v in (p.split("=") for p in line.split()[1:])}
+    raise RuntimeError("record_bench printed no summary")
+
+
 def sound_start(bench_dir):
     recorder = MonitorRecorder() if shutil.which("parec") else None
     try:
@@ -276,6 +285,17 @@ def main():
     report.figure(f"Stop -> take written: {written['real_ms']:.1f} ms "
                   f"({written['cpu_ms']:.1f} ms CPU)")
     report.budget("Stop -> take written, 10 s take / 100 ms", written["real_ms"] / 100.0, 1.0)
+
+    print("== Record in the editor: the window thread while a take runs (10 s of the "
+          "server's default input, offscreen)")
+    recorded = record_bench(bench_dir)
+    raw["record"] = recorded
+    report.figure(f"window thread CPU per second of take: {recorded['ui_ms_per_s']:.3f} ms "
+                  f"({recorded['take_s']:.1f} s of take in {recorded['wall_s']:.1f} s)")
+    report.figure(f"the same window without a take, woken as often by an empty timer: "
+                  f"{recorded['wakeup_floor_ms_per_s']:.3f} ms per second")
+    report.budget("Record: window thread CPU per second of take, meter included / 2 ms",
+                  recorded["ui_ms_per_s"] / 2.0, 1.0)
 
     return startup_and_sound(report, raw, bench_dir, data_dir, args)
 

@@ -23,6 +23,10 @@ enum class Part {
     SoundFile,
     Play,
     ImportSound,
+    Record,
+    Stop,
+    InputName,
+    InputLevel,
     QuestionText,
     Hint,
     TwoChoices,
@@ -47,6 +51,8 @@ enum class PartWidget {
     Button,  // a push button
     Mode,    // one of the two answer modes (radio buttons)
     Report,  // read-only lines: the findings
+    Note,    // a line of text the window writes: the input a take records from
+    Meter,   // a level bar: the input while a take runs
 };
 
 // Where a part sits: the header above, the question list on the left, the form of the
@@ -86,6 +92,17 @@ inline constexpr std::array<PartRow, kPartCount> kParts{{
      QT_TRANSLATE_NOOP("Editor", "&Play"), QKeySequence::UnknownKey, 0},
     {Part::ImportSound, "ImportSound", PartWidget::Button, Area::Form,
      QT_TRANSLATE_NOOP("Editor", "Import sound"), QT_TRANSLATE_NOOP("Editor", "I&mport…"),
+     QKeySequence::UnknownKey, 0},
+    {Part::Record, "Record", PartWidget::Button, Area::Form, QT_TRANSLATE_NOOP("Editor", "Record"),
+     QT_TRANSLATE_NOOP("Editor", "&Record"), QKeySequence::UnknownKey,
+     (Qt::CTRL | Qt::Key_R).toCombined()},
+    {Part::Stop, "Stop", PartWidget::Button, Area::Form, QT_TRANSLATE_NOOP("Editor", "Stop"),
+     QT_TRANSLATE_NOOP("Editor", "Stop"), QKeySequence::UnknownKey, 0},
+    {Part::InputName, "InputName", PartWidget::Note, Area::Form,
+     QT_TRANSLATE_NOOP("Editor", "Sound input"), QT_TRANSLATE_NOOP("Editor", "Input:"),
+     QKeySequence::UnknownKey, 0},
+    {Part::InputLevel, "InputLevel", PartWidget::Meter, Area::Form,
+     QT_TRANSLATE_NOOP("Editor", "Input level"), QT_TRANSLATE_NOOP("Editor", "Level:"),
      QKeySequence::UnknownKey, 0},
     {Part::QuestionText, "QuestionText", PartWidget::Lines, Area::Form,
      QT_TRANSLATE_NOOP("Editor", "Question text"),

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Accessibility.h"
 #include "edit/CommandLine.h"
 #include "edit/EditorWindow.h"
 #include "sound/AudioEngine.h"
@@ -55,6 +56,8 @@ int runEditor(int argc, char** argv, const std::function<void(QWidget& window)>&
     QApplication::setOrganizationName(QStringLiteral(SORVANE_COMPANY));
     QApplication::setApplicationVersion(QStringLiteral(SORVANE_SHOWN_VERSION));
     const EditorTranslations translations{QLocale()};
+    // What Record says reaches a screen reader as the player's announcements do.
+    installAccessibleRoles();
     // Every sound of the editor goes through it. Made before the window and so destroyed
     // after it; it connects nowhere until the first Play.
     AudioEngine audio;

@@ -17,6 +17,8 @@ QMessageBox::StandardButtons buttonsFor(EditorWindow::Question question) {
     switch (question) {
         case EditorWindow::Question::SaveChanges:
             return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+        case EditorWindow::Question::RemoveTakes:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         case EditorWindow::Question::OverwriteChanged:
         case EditorWindow::Question::RestoreRecovery:
         case EditorWindow::Question::SaveBeforeTry:

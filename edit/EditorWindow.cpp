@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,10 +28,18 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <filesystem>
+#include <set>
 
+#include "app/Accessibility.h"
 #include "edit/EditCommands.h"
+#include "edit/LevelMeter.h"
 #include "edit/LiveCheck.h"
 #include "edit/SoundPreview.h"
+#include "edit/TakeRecorder.h"
+#include "sound/AudioEngine.h"
+#include "sound/TakeFile.h"
+#include "sound/TakeShaping.h"
 
 namespace sorvane::edit {
 namespace {
@@ -115,7 +124,9 @@ EditorWindow::EditorWindow(AudioEngine& engine, Services services, QWidget* pare
       document_(std::make_unique<QuizDocument>()),
       recovery_(services_.recoveryFolder),
       check_(std::make_unique<LiveCheck>()),
-      preview_(std::make_unique<SoundPreview>(engine)) {
+      preview_(std::make_unique<SoundPreview>(engine)),
+      engine_(engine),
+      recorder_(std::make_unique<TakeRecorder>(engine)) {
     setObjectName(QStringLiteral("EditorWindow"));
     QIcon icon;
     for (int size : {32, 48, 64, 128, 256}) {
@@ -132,8 +143,27 @@ EditorWindow::EditorWindow(AudioEngine& engine, Services services, QWidget* pare
     connect(&recoveryTimer_, &QTimer::timeout, this, [this] { writeRecoveryNow(); });
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { showTitle(); });
     connect(&undo_, &QUndoStack::indexChanged, this, [this] { documentChanged(); });
+    // A take's input: asked after the first paint, and again while there is none, the
+    // way Play finds a server that has come back: a fresh connection on the next ask.
+    connect(&engine_, &AudioEngine::defaultInputFound, this,
+            [this](const QString& name) { inputFound(name); });
+    inputPoll_.setSingleShot(true);
+    inputPoll_.setInterval(3000);
+    connect(&inputPoll_, &QTimer::timeout, this, [this] { askInput(); });
+    connect(recorder_.get(), &TakeRecorder::started, this, [this](const QString& name) {
+        if (!name.isEmpty()) {
+            input_ = name;
+            static_cast<QLabel*>(part(Part::InputName))->setText(name);
+        }
+        say(part(Part::Record), tr("Recording from %1").arg(input_));
+    });
+    connect(recorder_.get(), &TakeRecorder::level, this, [this](float peak) {
+        static_cast<LevelMeter*>(part(Part::InputLevel))->showPeak(peak);
+    });
+    connect(recorder_.get(), &TakeRecorder::ended, this, [this](bool lost) { takeEnded(lost); });
     resize(900, 700);
     showAll();
+    showRecording();
 }
 
 EditorWindow::~EditorWindow() {
@@ -141,6 +171,9 @@ EditorWindow::~EditorWindow() {
     // they signal from now on may reach the window.
     undo_.disconnect(this);
     for (QWidget* widget : parts_) widget->disconnect(this);
+    engine_.disconnect(this);
+    recorder_->disconnect(this);
+    recorder_->cancel();
 }
 
 void EditorWindow::connectParts() {
@@ -194,6 +227,13 @@ void EditorWindow::connectParts() {
     click(Part::MoveDown, &EditorWindow::MoveDownClick);
     click(Part::Play, &EditorWindow::PlayClick);
     click(Part::ImportSound, &EditorWindow::ImportSoundClick);
+    click(Part::Record, &EditorWindow::RecordClick);
+    click(Part::Stop, &EditorWindow::StopClick);
+    cancelTake_ = new QAction(this);
+    cancelTake_->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancelTake_->setShortcutContext(Qt::WindowShortcut);
+    addAction(cancelTake_);
+    connect(cancelTake_, &QAction::triggered, this, [this] { cancelTake(); });
 }
 
 // ---- Opening and showing
@@ -699,6 +739,232 @@ void EditorWindow::ImportSoundClick() {
                                 tr("Import sound")));
 }
 
+// ---- Recording
+
+bool EditorWindow::recording() const { return recorder_->recording(); }
+
+double EditorWindow::takeSeconds() const { return recorder_->seconds(); }
+
+void EditorWindow::askInput() {
+    inputPoll_.stop();
+    engine_.askDefaultInput();
+}
+
+void EditorWindow::inputFound(const QString& name) {
+    inputKnown_ = true;
+    // The take's own name for its input stands while it runs.
+    if (!recording()) input_ = name;
+    if (input_.isEmpty() && isVisible()) {
+        inputPoll_.start();
+    } else {
+        inputPoll_.stop();
+    }
+    showRecording();
+}
+
+void EditorWindow::showRecording() {
+    const bool underWay = recording();
+    auto* record = part(Part::Record);
+    record->setEnabled(!underWay && !input_.isEmpty());
+    part(Part::Stop)->setEnabled(underWay);
+    cancelTake_->setEnabled(underWay);
+    // The take is for the question shown: the list holds still until it ends.
+    listSide_->setEnabled(!underWay);
+    auto* meter = static_cast<LevelMeter*>(part(Part::InputLevel));
+    meter->setEnabled(underWay);
+    if (!underWay) meter->setValue(0);
+    static_cast<QLabel*>(part(Part::InputName))->setText(input_.isEmpty() ? tr("none") : input_);
+    QString why;
+    if (!inputKnown_) {
+        why = tr("Looking for a sound input…");
+    } else if (input_.isEmpty()) {
+        why =
+            tr("Cannot record: no sound server is running, or it has no input to record "
+               "from.");
+    }
+    const QString keys = QKeySequence(partRow(Part::Record).key).toString(QKeySequence::NativeText);
+    record->setToolTip(why.isEmpty() ? tr("Record from %1 (%2)").arg(input_, keys) : why);
+    record->setAccessibleDescription(why.isEmpty() ? tr("Records from %1").arg(input_) : why);
+}
+
+void EditorWindow::RecordClick() {
+    if (recording() || input_.isEmpty()) return;
+    const int i = selectedQuestion();
+    if (i < 0) return;
+    // Takes go beside the quiz: a new quiz needs its place first.
+    if (path_.isEmpty() && !save()) return;
+    preview_->stop();
+    takeQuestion_ = i;
+    takeNote_->clear();
+    recorder_->start();
+    showRecording();
+    if (recording()) part(Part::Stop)->setFocus();
+}
+
+void EditorWindow::StopClick() {
+    if (!recording()) return;
+    const RecordedTake take = recorder_->stop();
+    showRecording();
+    part(Part::Record)->setFocus();
+    keepTake(take, {});
+}
+
+void EditorWindow::cancelTake() {
+    if (!recording()) return;
+    recorder_->cancel();
+    showRecording();
+    part(Part::Record)->setFocus();
+    const QString note = tr("Recording cancelled; the question's sound is unchanged.");
+    takeNote_->setText(note);
+    say(part(Part::Record), note);
+}
+
+void EditorWindow::takeEnded(bool lost) {
+    if (!lost) {
+        showRecording();
+        services_.tell(this, tr("Cannot record: no sound server is running, or it has no "
+                                "input to record from."));
+        askInput();
+        return;
+    }
+    const RecordedTake take = recorder_->stop();
+    showRecording();
+    // One message: why the take ended, and what became of it.
+    keepTake(take, tr("The sound input went away during the take."));
+    askInput();
+}
+
+void EditorWindow::keepTake(const RecordedTake& take, const QString& why) {
+    const auto told = [this, &why](const QString& note) {
+        if (!why.isEmpty()) services_.tell(this, why + QLatin1Char(' ') + note);
+    };
+    const auto refused = [this, &why](const QString& note) {
+        takeNote_->setText(note);
+        say(part(Part::Record), note);
+        services_.tell(this, why.isEmpty() ? note : why + QLatin1Char(' ') + note);
+    };
+    if (take.frames.empty() || take.channels <= 0 || take.rate <= 0) {
+        refused(tr("Nothing was recorded; the question's sound is unchanged."));
+        return;
+    }
+    const ShapedTake shaped = shapeTake(take.frames, take.channels, take.rate);
+    switch (shaped.refusal) {
+        case TakeRefusal::None:
+            break;
+        case TakeRefusal::NoVoice:
+            refused(
+                tr("The take holds only silence or background noise, so it was not kept; "
+                   "the question's sound is unchanged."));
+            return;
+        case TakeRefusal::TooQuiet:
+            refused(
+                tr("The voice in the take is too faint to even out, so it was not kept; "
+                   "the question's sound is unchanged. Speak closer to the microphone or "
+                   "raise the input's level."));
+            return;
+    }
+    const QString folder = QFileInfo(path_).absolutePath();
+    QString file;
+    try {
+        const std::filesystem::path written =
+            writeTake(std::filesystem::path(QFile::encodeName(folder).toStdString()),
+                      shaped.samples, shaped.rate);
+        file = QFile::decodeName(QByteArray::fromStdString(written.string()));
+    } catch (const std::exception& error) {
+        refused(tr("The take was not kept: %1").arg(QString::fromUtf8(error.what())));
+        return;
+    }
+    sessionTakes_ << QFileInfo(file).absoluteFilePath();
+    const QString name = QFileInfo(file).fileName();
+    const double seconds = double(shaped.samples.size()) / shaped.rate;
+    QString note = tr("Recorded %1 seconds as %2.").arg(QLocale().toString(seconds, 'f', 1), name);
+    // Shown only when it is worth hearing: a tenth of a decibel is not.
+    if (shaped.shortOfTargetDb >= 0.1) {
+        note += QLatin1Char(' ') +
+                tr("Its loudest moment reached the limit first, so it stays %1 dB quieter "
+                   "than an evened-out take.")
+                    .arg(QLocale().toString(shaped.shortOfTargetDb, 'f', 1));
+    }
+    const int i = takeQuestion_;
+    takeQuestion_ = -1;
+    if (i < 0 || i >= document_->questionCount()) {
+        note += QLatin1Char(' ') + tr("The question it was for is gone, so no question uses it.");
+        told(note);
+        takeNote_->setText(note);
+        say(part(Part::Record), tr("Recording stopped. %1").arg(note));
+        return;
+    }
+    QuestionBlock block = document_->question(i);
+    block.sound = toUtf8(name);
+    QuizDocument next = *document_;
+    const EditRefusal refusal = next.setQuestion(i, block);
+    if (refusal.refused()) {
+        told(note);
+        takeNote_->setText(note);
+        refuse(Part::SoundFile, refusalText(refusal.reason, refusal.memoLine));
+        return;
+    }
+    undo_.push(new DocumentEdit(*this, std::move(next),
+                                {Part::Record, i, selectedQuestion(), false}, tr("Record sound")));
+    told(note);
+    takeNote_->setText(note);
+    say(part(Part::Record), tr("Recording stopped. %1").arg(note));
+}
+
+QStringList EditorWindow::unusedTakes(const std::vector<std::string>& soundNames) const {
+    const QString folder = QFileInfo(path_).absolutePath();
+    std::set<QString> used;
+    for (const std::string& name : soundNames) {
+        const QString found = SoundPreview::find(fromUtf8(name), folder);
+        if (!found.isEmpty()) used.insert(QFileInfo(found).absoluteFilePath());
+    }
+    QStringList unused;
+    for (const QString& take : sessionTakes_) {
+        if (!used.count(take) && QFileInfo::exists(take)) unused << take;
+    }
+    return unused;
+}
+
+bool EditorWindow::removeUnusedTakes(bool discarded) {
+    if (sessionTakes_.isEmpty()) return true;
+    // What the quiz names once the window has closed: the document as saved, or, when its
+    // changes are thrown away, the file as it is on disk.
+    std::vector<std::string> names;
+    const auto namesOf = [&names](const QuizDocument& document) {
+        for (int i = 0; i < document.questionCount(); ++i) {
+            names.push_back(document.question(i).sound);
+        }
+    };
+    if (!discarded) {
+        namesOf(*document_);
+    } else {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            const DocumentLoad load =
+                loadQuizDocument(std::string_view(bytes.constData(), bytes.size()));
+            if (load.document) namesOf(*load.document);
+        }
+    }
+    const QStringList unused = unusedTakes(names);
+    if (unused.isEmpty()) return true;
+    QStringList shown;
+    for (const QString& take : unused) shown << QFileInfo(take).fileName();
+    switch (services_.ask(this, Question::RemoveTakes,
+                          tr("These takes were recorded while editing and the quiz does not "
+                             "use them: %1. Remove them?")
+                              .arg(shown.join(QStringLiteral(", "))))) {
+        case Reply::Yes:
+            for (const QString& take : unused) QFile::remove(take);
+            return true;
+        case Reply::No:
+            return true;
+        case Reply::Cancel:
+            return false;
+    }
+    return true;
+}
+
 // ---- Saving, trying and closing
 
 bool EditorWindow::maySave() {
@@ -804,7 +1070,26 @@ void EditorWindow::showHelp() {
     help->activateWindow();
 }
 
+bool EditorWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        // Starting the audio thread and connecting waits for the window to be seen.
+        QTimer::singleShot(0, this, [this] { askInput(); });
+    } else if (event->type() == QEvent::WindowActivate && painted_ && input_.isEmpty() &&
+               !recording()) {
+        askInput();
+    }
+    return handled;
+}
+
 void EditorWindow::closeEvent(QCloseEvent* event) {
+    // A take under way ends with the window and is not kept.
+    if (recording()) {
+        recorder_->cancel();
+        showRecording();
+    }
+    bool discarded = false;
     if (!undo_.isClean()) {
         const QString name = path_.isEmpty() ? tr("the new quiz") : QFileInfo(path_).fileName();
         switch (services_.ask(this, Question::SaveChanges,
@@ -816,12 +1101,18 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
                 }
                 break;
             case Reply::No:
+                discarded = true;
                 break;
             case Reply::Cancel:
                 event->ignore();
                 return;
         }
     }
+    if (!removeUnusedTakes(discarded)) {
+        event->ignore();
+        return;
+    }
+    inputPoll_.stop();
     preview_->stop();
     recoveryTimer_.stop();
     recovery_.remove(path_);

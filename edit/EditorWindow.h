@@ -19,6 +19,7 @@
 #include "edit/QuizSaving.h"
 #include "edit/RecoveryStore.h"
 
+class QAction;
 class QLabel;
 
 namespace sorvane {
@@ -29,6 +30,8 @@ namespace sorvane::edit {
 
 class LiveCheck;
 class SoundPreview;
+class TakeRecorder;
+struct RecordedTake;
 
 // The quiz editor's one window: the header fields above, the question list beside the
 // form of the selected question. Every change goes through the undo stack as one
@@ -43,6 +46,7 @@ public:
         RestoreRecovery,   // unsaved changes of an earlier run were found
         SaveBeforeTry,     // Try it needs the quiz saved
         UseUtf8,           // a character does not fit CP932
+        RemoveTakes,       // closing: takes of this session the quiz does not name
     };
 
     // What the window asks of the desktop; tests answer in its place, so no test waits
@@ -60,7 +64,7 @@ public:
         static Services forDesktop();
     };
 
-    // Play goes through `engine`, which must outlive the window.
+    // Play and Record go through `engine`, which must outlive the window.
     EditorWindow(AudioEngine& engine, Services services, QWidget* parent = nullptr);
     ~EditorWindow() override;
 
@@ -84,6 +88,11 @@ public:
     QString statusText() const;
     // The recovery file is written this long after the last change.
     void writeRecoveryNow();
+    // A take is under way, and how long it is so far as the server delivered it.
+    bool recording() const;
+    double takeSeconds() const;
+    // The takes this session wrote, as absolute paths, oldest first.
+    const QStringList& sessionTakes() const { return sessionTakes_; }
 
     // EditTarget
     QuizDocument& editedDocument() override { return *document_; }
@@ -91,6 +100,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildParts();
@@ -120,6 +130,16 @@ private:
     void MoveDownClick();
     void PlayClick();
     void ImportSoundClick();
+    void RecordClick();
+    void StopClick();
+    void cancelTake();
+    void takeEnded(bool lost);
+    void keepTake(const RecordedTake& take, const QString& why);
+    void askInput();
+    void inputFound(const QString& name);
+    void showRecording();
+    QStringList unusedTakes(const std::vector<std::string>& soundNames) const;
+    bool removeUnusedTakes(bool saved);
     void tryIt();
     void showHelp();
 
@@ -138,6 +158,17 @@ private:
     QTimer recoveryTimer_;
     std::unique_ptr<LiveCheck> check_;
     std::unique_ptr<SoundPreview> preview_;
+    AudioEngine& engine_;
+    std::unique_ptr<TakeRecorder> recorder_;
+    QLabel* takeNote_ = nullptr;   // what became of the last take
+    QWidget* listSide_ = nullptr;  // the question list and its buttons
+    QAction* cancelTake_ = nullptr;
+    QTimer inputPoll_;         // asks again for an input while there is none
+    QString input_;            // the default input, empty when there is none
+    bool inputKnown_ = false;  // the server has answered at least once
+    bool painted_ = false;
+    int takeQuestion_ = -1;  // the question the take under way is for
+    QStringList sessionTakes_;
     bool showing_ = false;            // widgets being set from the document: not the teacher's edit
     Scope lastScope_ = Scope::All;    // what the last command changed, for the checks
     std::vector<QString> rowLabels_;  // each question's entry in the list, findings aside

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "edit/EditorWindow.h"
+#include "edit/LevelMeter.h"
 
 namespace sorvane::edit {
 namespace {
@@ -76,6 +77,15 @@ QWidget* makePart(const PartRow& row) {
             widget = report;
             break;
         }
+        case PartWidget::Note: {
+            auto* note = new QLabel;
+            note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            widget = note;
+            break;
+        }
+        case PartWidget::Meter:
+            widget = new LevelMeter;
+            break;
     }
     widget->setObjectName(QString::fromLatin1(row.objectName));
     widget->setAccessibleName(editorText(row.accessibleName));
@@ -104,6 +114,7 @@ void EditorWindow::buildParts() {
         ->setMaximumHeight(part(Part::Introduction)->fontMetrics().lineSpacing() * 4);
 
     auto* listSide = new QWidget;
+    listSide_ = listSide;
     auto* listColumn = new QVBoxLayout(listSide);
     auto* listLabel = new QLabel(editorText(partRow(Part::Questions).label));
     listLabel->setBuddy(part(Part::Questions));
@@ -128,6 +139,21 @@ void EditorWindow::buildParts() {
     auto* soundLabel = new QLabel(editorText(partRow(Part::SoundFile).label));
     soundLabel->setBuddy(part(Part::SoundFile));
     form->addRow(soundLabel, soundRow);
+    // Record and Stop, the input a take records from, and its level while recording.
+    auto* recordRow = new QHBoxLayout;
+    recordRow->addWidget(part(Part::Record));
+    recordRow->addWidget(part(Part::Stop));
+    auto* inputLabel = new QLabel(editorText(partRow(Part::InputName).label));
+    recordRow->addWidget(inputLabel);
+    recordRow->addWidget(part(Part::InputName), 1);
+    recordRow->addWidget(part(Part::InputLevel), 1);
+    form->addRow(tr("Recording:"), recordRow);
+    // What became of the last take: its name and length, or why it was not kept.
+    takeNote_ = new QLabel;
+    takeNote_->setObjectName(QStringLiteral("TakeNote"));
+    takeNote_->setWordWrap(true);
+    takeNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(takeNote_);
     labelled(form, Part::QuestionText);
     labelled(form, Part::Hint);
     auto* modes = new QHBoxLayout;

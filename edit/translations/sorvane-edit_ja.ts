@@ -235,6 +235,34 @@
         <source>No free name for %1 in %2.</source>
         <translation>%2 に %1 のための空いている名前がありません。</translation>
     </message>
+    <message>
+        <source>Record</source>
+        <translation>録音</translation>
+    </message>
+    <message>
+        <source>&amp;Record</source>
+        <translation>録音(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Sound input</source>
+        <translation>音声入力</translation>
+    </message>
+    <message>
+        <source>Input:</source>
+        <translation>入力:</translation>
+    </message>
+    <message>
+        <source>Input level</source>
+        <translation>入力レベル</translation>
+    </message>
+    <message>
+        <source>Level:</source>
+        <translation>レベル:</translation>
+    </message>
 </context>
 <context>
     <name>sorvane::edit::EditorWindow</name>
@@ -493,6 +521,78 @@
     <message>
         <source>Editor &amp;Help</source>
         <translation>エディタのヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Recording from %1</source>
+        <translation>%1 から録音しています</translation>
+    </message>
+    <message>
+        <source>Looking for a sound input…</source>
+        <translation>音声入力を探しています…</translation>
+    </message>
+    <message>
+        <source>Cannot record: no sound server is running, or it has no input to record from.</source>
+        <translation>録音できません: サウンドサーバーが動いていないか、録音できる入力がありません。</translation>
+    </message>
+    <message>
+        <source>Record from %1 (%2)</source>
+        <translation>%1 から録音 (%2)</translation>
+    </message>
+    <message>
+        <source>Records from %1</source>
+        <translation>%1 から録音します</translation>
+    </message>
+    <message>
+        <source>Recording cancelled; the question&apos;s sound is unchanged.</source>
+        <translation>録音を取り消しました。問題の音声は変わっていません。</translation>
+    </message>
+    <message>
+        <source>The sound input went away during the take.</source>
+        <translation>録音中に音声入力がなくなりました。</translation>
+    </message>
+    <message>
+        <source>Nothing was recorded; the question&apos;s sound is unchanged.</source>
+        <translation>何も録音されませんでした。問題の音声は変わっていません。</translation>
+    </message>
+    <message>
+        <source>The take holds only silence or background noise, so it was not kept; the question&apos;s sound is unchanged.</source>
+        <translation>録音には無音か背景の雑音しかないため、保存しませんでした。問題の音声は変わっていません。</translation>
+    </message>
+    <message>
+        <source>The voice in the take is too faint to even out, so it was not kept; the question&apos;s sound is unchanged. Speak closer to the microphone or raise the input&apos;s level.</source>
+        <translation>録音の声が小さすぎて音量をそろえられないため、保存しませんでした。問題の音声は変わっていません。マイクに近づいて話すか、入力レベルを上げてください。</translation>
+    </message>
+    <message>
+        <source>The take was not kept: %1</source>
+        <translation>録音を保存できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Recorded %1 seconds as %2.</source>
+        <translation>%1 秒を %2 として録音しました。</translation>
+    </message>
+    <message>
+        <source>Its loudest moment reached the limit first, so it stays %1 dB quieter than an evened-out take.</source>
+        <translation>最も大きな部分が上限に達したため、そろえた音量より %1 dB 小さいままです。</translation>
+    </message>
+    <message>
+        <source>The question it was for is gone, so no question uses it.</source>
+        <translation>録音先の問題が削除されたため、どの問題もこの録音を使っていません。</translation>
+    </message>
+    <message>
+        <source>Recording stopped. %1</source>
+        <translation>録音を停止しました。%1</translation>
+    </message>
+    <message>
+        <source>Record sound</source>
+        <translation>音声を録音</translation>
+    </message>
+    <message>
+        <source>These takes were recorded while editing and the quiz does not use them: %1. Remove them?</source>
+        <translation>次の録音は編集中に録音されたもので、クイズでは使われていません: %1。削除しますか?</translation>
+    </message>
+    <message>
+        <source>Recording:</source>
+        <translation>録音:</translation>
     </message>
 </context>
 </TS>

@@ -14,12 +14,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cmath>
 
 #include "SoundTestSupport.h"
 #include "quiz/PlatformError.h"
 #include "sound/FeedbackPlayer.h"
 #include "sound/MediaPlayer.h"
+#include "sound/Recording.h"
 #include "sound/SoundOutput.h"
 #include "support/testing/HangBound.h"
 
@@ -88,6 +90,70 @@ TEST(SoundStress, FiveHundredQuestionSoundsAndThreeHundredFeedbackSounds) {
     RecordProperty("freezes", freezes);
     EXPECT_EQ(freezes, 0);
     EXPECT_EQ(unheardWithAServer, 0);
+}
+
+// Takes recorded while question sounds play, as a teacher records and plays back in the
+// editor, with the server taken away and brought back among them: every take delivers
+// or ends, every sound moves forward, and nothing waits on anything for good.
+TEST(SoundStress, TwoHundredTakesMixedWithPlays) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("SORVANE_PULSE_DIR"))
+        << "run under scripts/pulse-start's private server";
+    MediaPlayer question(test::engine());
+    int takes = 0;
+    int freezes = 0;
+    int undeliveredWithAServer = 0;
+    for (int i = 0; i < 200; ++i) {
+        if (i == 80) {
+            ASSERT_TRUE(test::pulseServer(QStringLiteral("kill")));
+        } else if (i == 120) {
+            ASSERT_TRUE(test::pulseServer(QStringLiteral("start")));
+        }
+        const bool serverUp = i < 80 || i >= 120;
+        std::atomic<bool> delivering{false};
+        std::atomic<bool> ended{false};
+        const auto take = test::engine().record([&](Recording::Event event) {
+            (event == Recording::Event::FirstFragment ? delivering : ended) = true;
+        });
+        // Every other take starts under a sound already playing, the rest before one.
+        if (i % 2 == 0) {
+            question.setFileName(dataFile(QStringLiteral("tone.wav")).toStdString());
+            question.Open();
+            question.Play();
+        }
+        if (!QTest::qWaitFor([&] { return delivering || ended; }, testing::kHangBoundMs)) {
+            ++freezes;
+            ADD_FAILURE() << "take " << i << " neither delivered nor ended";
+        }
+        if (i % 2 == 1) {
+            question.setFileName(dataFile(QStringLiteral("tone.ogg")).toStdString());
+            question.Open();
+            question.Play();
+        }
+        if (!QTest::qWaitFor([&] { return question.watch().positionMs() > 0; },
+                             testing::kHangBoundMs)) {
+            ++freezes;
+            ADD_FAILURE() << "the sound beside take " << i << " did not move forward";
+        }
+        if (serverUp && !delivering) {
+            ++undeliveredWithAServer;
+            ADD_FAILURE() << "take " << i << " recorded nothing with a server running";
+        }
+        {
+            // What the window does with a take: gathers it and reads the meter's peak.
+            AudioEngine::Lock lock(test::engine());
+            take->takeFrames();
+            take->takePeak();
+        }
+        // Stopped at once, or after a sound was heard over it.
+        if (i % 3 == 0) question.Close();
+        test::engine().stopRecording(take);
+        ++takes;
+    }
+    question.Close();
+    RecordProperty("takes", takes);
+    RecordProperty("freezes", freezes);
+    EXPECT_EQ(freezes, 0);
+    EXPECT_EQ(undeliveredWithAServer, 0);
 }
 
 }  // namespace
