@@ -8,6 +8,7 @@
 // these loops decide how fast a large file loads; they look at 16 bytes at a time
 // where the processor allows it.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -65,6 +66,33 @@ inline std::size_t asciiPrefix(const char* p, const char* end) {
         ++p;
     }
     return static_cast<std::size_t>(p - start);
+}
+
+// Bytes copyAsciiBlock reads and writes.
+#if defined(__SSE2__)
+inline constexpr std::ptrdiff_t kBlock = 16;
+#else
+inline constexpr std::ptrdiff_t kBlock = 8;
+#endif
+
+// Copies the kBlock bytes at p to out whatever they are, and says how many of them at
+// the start are ASCII (kBlock when all are).
+inline std::size_t copyAsciiBlock(const unsigned char* p, char* out) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(v));
+    return mask == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(mask));
+#else
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    std::memcpy(out, &word, sizeof word);
+    const std::uint64_t high = word & 0x8080808080808080ULL;
+    if (high == 0) return 8;
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(high)
+                                                               : std::countl_zero(high);
+    return static_cast<std::size_t>(bit / 8);
+#endif
 }
 
 // Number of bytes of 0x80 or above in [p, end).
