@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "OldShiftJis.h"
 #include "ReferenceLoad.h"
 #include "quiz/LineStore.h"
 #include "quiz/ShiftJisDecoder.h"
@@ -41,7 +40,6 @@ void compareDecoding(std::string_view bytes) {
     std::vector<std::size_t> expectedBad;
     const std::string expected = sorvane::reference::decodeShiftJis(bytes, &expectedBad);
     check(sorvane::decodeShiftJis(bytes) == expected, "Shift-JIS decodes as the reference does");
-    check(sorvane::old::decode(bytes) == expected, "the old decoder agrees with the reference");
     std::vector<std::size_t> bad;
     const char* const p = bytes.data();
     check(sorvane::shiftjis::decodedSize(p, p + bytes.size(), bad) == expected.size(),
