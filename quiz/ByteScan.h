@@ -77,40 +77,53 @@ inline const unsigned char* findLineEndOrHigh(const unsigned char* p, const unsi
     return p;
 }
 
-// Lines the quiz file's line rule (LineWalk.h) finds in [p, end): CR LF, lone CR and
-// lone LF each end one, and a last line without an end counts too.
-inline std::size_t countLines(const char* p, const char* end) {
-    if (p == end) return 0;
-    const bool lastLineOpen = end[-1] != '\r' && end[-1] != '\n';
-    std::size_t ends = 0;
-    // Every CR ends a line, and every LF not right after a CR.
-    unsigned afterCr = 0;
+// Lines the quiz file's line rule (LineWalk.h) finds in a text fed to add() piece by
+// piece: CR LF, lone CR and lone LF each end one (a CR LF split between two pieces
+// too), and a last line without an end counts as well.
+class LineCounter {
+public:
+    void add(const char* p, const char* end) {
+        if (p == end) return;
+        lastLineOpen_ = end[-1] != '\r' && end[-1] != '\n';
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-        const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-        // Few line ends share a block: clear them one by one rather than count bits.
-        for (unsigned found = crs | (lfs & ~((crs << 1) | afterCr)); found != 0;
-             found &= found - 1) {
-            ++ends;
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+            const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+            // Every CR ends a line, and every LF not right after a CR. Few line ends
+            // share a block: clear them one by one rather than count bits.
+            for (unsigned found = crs | (lfs & ~((crs << 1) | afterCr_)); found != 0;
+                 found &= found - 1) {
+                ++ends_;
+            }
+            afterCr_ = crs >> 15;
+            p += 16;
         }
-        afterCr = crs >> 15;
-        p += 16;
-    }
 #endif
-    for (; p != end; ++p) {
-        if (*p == '\r') {
-            ++ends;
-            afterCr = 1;
-        } else {
-            ends += *p == '\n' && afterCr == 0 ? 1 : 0;
-            afterCr = 0;
+        for (; p != end; ++p) {
+            if (*p == '\r') {
+                ++ends_;
+                afterCr_ = 1;
+            } else {
+                ends_ += *p == '\n' && afterCr_ == 0 ? 1 : 0;
+                afterCr_ = 0;
+            }
         }
     }
-    return ends + (lastLineOpen ? 1 : 0);
+    std::size_t lines() const { return ends_ + (lastLineOpen_ ? 1 : 0); }
+
+private:
+    std::size_t ends_ = 0;
+    unsigned afterCr_ = 0;
+    bool lastLineOpen_ = false;
+};
+
+inline std::size_t countLines(const char* p, const char* end) {
+    LineCounter counter;
+    counter.add(p, end);
+    return counter.lines();
 }
 
 // Length of the well-formed UTF-8 character at p (p != end), or 0 when none starts

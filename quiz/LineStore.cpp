@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -56,19 +57,33 @@ int clampedLine(std::size_t line) {
 }  // namespace
 
 LoadReport LineStore::ReadFile(const std::string& path) {
-    std::string bytes = readRegularFile(path);
+    // The text ends at the first NUL. Both it and the lines are looked for in each
+    // piece as it is read, while the piece is in the cache; the count sizes the index
+    // exactly, since fresh memory is costly on large files.
+    std::size_t nul = LoadReport::kNoNul;
+    std::size_t readSoFar = 0;
+    bytescan::LineCounter counter;
+    std::string bytes = readRegularFile(path, [&](const char* piece, std::size_t count) {
+        if (nul == LoadReport::kNoNul) {
+            const void* found = std::memchr(piece, '\0', count);
+            const std::size_t text =
+                found == nullptr ? count
+                                 : static_cast<std::size_t>(static_cast<const char*>(found) - piece);
+            counter.add(piece, piece + text);
+            if (found != nullptr) nul = readSoFar + text;
+        }
+        readSoFar += count;
+    });
     LoadReport report;
     report.fileSize = bytes.size();
     report.start = classifyFileStart(std::string_view(bytes).substr(0, kFileStartBytes));
-    const std::string_view text = textBeforeNul(bytes);
-    if (text.size() != bytes.size()) {
-        report.nulOffset = text.size();
-        report.onlyNulsFrom = bytes.find_first_not_of('\0', text.size()) == std::string::npos;
+    const std::string_view text = std::string_view(bytes).substr(0, nul);
+    if (nul != LoadReport::kNoNul) {
+        report.nulOffset = nul;
+        report.onlyNulsFrom = bytes.find_first_not_of('\0', nul) == std::string::npos;
     }
 
-    // Fresh memory is costly on large files, so the index is sized exactly before it
-    // is written (a quick count of the line ends), and so is the decoded text.
-    const std::size_t lineCount = bytescan::countLines(text.data(), text.data() + text.size());
+    const std::size_t lineCount = counter.lines();
     if (lineCount > static_cast<std::size_t>(INT_MAX)) {
         throw FileReadError(FileReadError::Why::TooManyLines);
     }

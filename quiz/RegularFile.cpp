@@ -4,6 +4,8 @@
 
 #include "quiz/RegularFile.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,16 +68,26 @@ OpenedFile openRegularFile(const std::string& path) {
 }
 
 std::string readRegularFile(const std::string& path) {
+    return readRegularFile(path, [](const char*, std::size_t) {});
+}
+
+std::string readRegularFile(const std::string& path,
+                            const std::function<void(const char*, std::size_t)>& onRead) {
+    // Pieces that stay in the cache between the read and onRead.
+    constexpr std::size_t kPiece = 256 * 1024;
     const OpenedFile opened = openRegularFile(path);
     const FileHandle file(opened.fd);
-    // One byte more than the size, so the read that meets the end needs no growth.
+    // One byte more than the size, so the read that meets the end needs no growth. The
+    // buffer is grown a piece at a time within that room, so its zeroing is no pass of
+    // its own over memory.
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(opened.size) + 1);
+    bytes.reserve(static_cast<std::size_t>(opened.size) + 1);
     std::size_t used = 0;
     for (;;) {
-        if (used == bytes.size()) {
-            bytes.resize(bytes.size() * 2);  // the file grew while we read it
+        if (used == bytes.capacity()) {
+            bytes.reserve(bytes.capacity() * 2);  // the file grew while we read it
         }
+        bytes.resize(std::min(bytes.capacity(), used + kPiece));
         const ssize_t n = ::read(file.get(), bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) {
@@ -86,6 +98,7 @@ std::string readRegularFile(const std::string& path) {
         if (n == 0) {
             break;
         }
+        onRead(bytes.data() + used, static_cast<std::size_t>(n));
         used += static_cast<std::size_t>(n);
     }
     bytes.resize(used);

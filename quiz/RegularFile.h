@@ -4,7 +4,9 @@
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -42,5 +44,9 @@ OpenedFile openRegularFile(const std::string& path);
 
 // The whole of a regular file. Throws FileReadError.
 std::string readRegularFile(const std::string& path);
+// The same, showing each piece read to onRead(first, count) as it arrives, while it is
+// still in the processor's cache: a large file is then not walked once more from memory.
+std::string readRegularFile(const std::string& path,
+                            const std::function<void(const char*, std::size_t)>& onRead);
 
 }  // namespace sorvane

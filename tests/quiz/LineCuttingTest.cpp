@@ -181,6 +181,13 @@ TEST(CountLines, AgreesWithCuttingWithALineEndAtEveryOffset) {
             const std::string head = bytes.substr(0, at + end.size());
             EXPECT_EQ(bytescan::countLines(head.data(), head.data() + head.size()),
                       cutLines(head).size());
+            // Fed in two pieces, cut at every offset, as a file is read.
+            for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+                bytescan::LineCounter counter;
+                counter.add(bytes.data(), bytes.data() + cut);
+                counter.add(bytes.data() + cut, bytes.data() + bytes.size());
+                ASSERT_EQ(counter.lines(), cutLines(bytes).size()) << "cut at " << cut;
+            }
         }
     }
 }
