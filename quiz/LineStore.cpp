@@ -89,6 +89,7 @@ LoadReport LineStore::ReadFile(const std::string& path) {
     }
     LineStore loaded;
     loaded.spans_.reserve(lineCount);
+    adviseHugePages(loaded.spans_.data(), lineCount * sizeof(Span));
 
     // One pass cuts the lines and checks the text as UTF-8. Text that is not UTF-8 is
     // Shift-JIS, and the report keeps the bytes that made it so and the UTF-8
@@ -144,6 +145,8 @@ LoadReport LineStore::ReadFile(const std::string& path) {
                                         static_cast<unsigned char>(raw[span.offset + at])});
             }
         }
+        loaded.text_.reserve(decodedTotal + shiftjis::kWriteSlack);
+        adviseHugePages(loaded.text_.data(), loaded.text_.capacity());
         loaded.text_.resize(decodedTotal + shiftjis::kWriteSlack);
         char* const first = loaded.text_.data();
         char* out = first;

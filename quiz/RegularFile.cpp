@@ -4,6 +4,8 @@
 
 #include "quiz/RegularFile.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 
 #include <fcntl.h>
@@ -67,6 +69,21 @@ OpenedFile openRegularFile(const std::string& path) {
     return {fd, static_cast<std::int64_t>(info.st_size)};
 }
 
+void adviseHugePages(void* first, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHuge = 2 * 1024 * 1024;
+    const auto from = (reinterpret_cast<std::uintptr_t>(first) + kHuge - 1) & ~(kHuge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(first) + bytes) & ~(kHuge - 1);
+    if (to > from) {
+        // Only the whole huge pages inside; a refusal leaves ordinary pages.
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+#else
+    (void)first;
+    (void)bytes;
+#endif
+}
+
 std::string readRegularFile(const std::string& path) {
     return readRegularFile(path, [](const char*, std::size_t) {});
 }
@@ -82,6 +99,7 @@ std::string readRegularFile(const std::string& path,
     // its own over memory.
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(opened.size) + 1);
+    adviseHugePages(bytes.data(), bytes.capacity());
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.capacity()) {
