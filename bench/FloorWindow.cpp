@@ -7,47 +7,89 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
 #include <QToolButton>
 #include <QWidget>
 
+#include <map>
+#include <utility>
+
+#include "app/ControlDesign.h"
+
 namespace sorvane::bench {
 
 std::unique_ptr<QWidget> makeFloorWindow() {
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(QStringLiteral("Floor"));
-    window->setFixedSize(469, 311);
-    auto* top = new QFrame(window.get());
-    top->setFrameShape(QFrame::StyledPanel);
-    top->setGeometry(0, 0, 469, 60);
-    auto* side = new QFrame(window.get());
-    side->setFrameShape(QFrame::StyledPanel);
-    side->setGeometry(0, 60, 100, 251);
-    for (int i = 0; i < 8; ++i) {
-        auto* button = new QPushButton(QStringLiteral("Button %1").arg(i), i < 4 ? top : side);
-        button->setGeometry(i < 4 ? 5 + i * 90 : 5, i < 4 ? 5 : 5 + (i - 4) * 40, 85, 35);
-    }
-    for (int i = 0; i < 10; ++i) {
-        auto* label = new QLabel(QStringLiteral("Label %1").arg(i), window.get());
-        label->move(110 + (i % 5) * 70, 70 + (i / 5) * 20);
-    }
-    for (int i = 0; i < 4; ++i) {
-        auto* button = new QPushButton(QStringLiteral("Answer %1").arg(i), window.get());
-        button->setGeometry(110 + (i % 2) * 170, 230 + (i / 2) * 36, 160, 32);
-    }
-    auto* edit = new QLineEdit(window.get());
-    edit->setGeometry(110, 200, 200, 24);
-    auto* small = new QLineEdit(window.get());
-    small->setGeometry(320, 200, 60, 24);
-    auto* memo = new QPlainTextEdit(QStringLiteral("Some text\nover two lines"), window.get());
-    memo->setGeometry(110, 112, 350, 80);
-    memo->setReadOnly(true);
-    for (int i = 0; i < 3; ++i) {
-        auto* tool = new QToolButton(window.get());
-        tool->setText(QStringLiteral("t%1").arg(i));
-        tool->setGeometry(390 + i * 25, 200, 24, 24);
+    QMenu* menu = nullptr;
+    QMenu* speeds = nullptr;
+    // Each control of the design as the toolkit's plain widget of its kind, in its place
+    // and parent, hidden where the design hides it; nothing of the program's own.
+    std::map<std::pair<int, int>, QWidget*> built;
+    const auto keyOf = [](DesignKey key) {
+        return std::pair{static_cast<int>(key.kind), key.index};
+    };
+    for (const DesignRow& row : kDesignTable) {
+        QWidget* parent = window.get();
+        if (row.parent) {
+            const auto found = built.find(keyOf(row.parent));
+            if (found != built.end()) parent = found->second;
+        }
+        QWidget* widget = nullptr;
+        switch (row.widget) {
+            case Widget::Window:
+                window->setFixedSize(row.width, row.height);
+                continue;
+            case Widget::Label:
+            case Widget::Link:
+                widget = new QLabel(QStringLiteral("Label"), parent);
+                break;
+            case Widget::Button:
+                widget = new QPushButton(QStringLiteral("Button"), parent);
+                break;
+            case Widget::SpeedButton: {
+                auto* tool = new QToolButton(parent);
+                tool->setText(QStringLiteral("t"));
+                widget = tool;
+                break;
+            }
+            case Widget::Edit:
+                widget = new QLineEdit(parent);
+                break;
+            case Widget::Memo: {
+                auto* memo = new QPlainTextEdit(QStringLiteral("Some text\nover two lines"), parent);
+                memo->setReadOnly(true);
+                widget = memo;
+                break;
+            }
+            case Widget::Panel:
+            case Widget::AboutPanel: {
+                auto* frame = new QFrame(parent);
+                frame->setFrameShape(QFrame::StyledPanel);
+                widget = frame;
+                break;
+            }
+            case Widget::Menu:
+                menu = new QMenu(window.get());
+                continue;
+            case Widget::MenuItem:
+                menu->addAction(QStringLiteral("Item"));
+                continue;
+            case Widget::SpeedMenu:
+                speeds = menu->addMenu(QStringLiteral("Speed"));
+                continue;
+            case Widget::SpeedItem:
+                speeds->addAction(QStringLiteral("x1.0"))->setCheckable(true);
+                continue;
+            case Widget::SpeedKey:
+                continue;
+        }
+        widget->setGeometry(row.x, row.y, row.width, row.height);
+        if (row.hidden) widget->hide();
+        built[keyOf(row.key)] = widget;
     }
     return window;
 }

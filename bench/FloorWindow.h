@@ -10,9 +10,11 @@ class QWidget;
 
 namespace sorvane::bench {
 
-// A plain toolkit window of about the program's size and mix of controls (labels,
-// buttons, line edits, a plain text edit, two frames; 30 children), built the usual way
-// with default fonts and no files: what any such window costs to start.
+// A plain toolkit window with as many controls of each kind as the program's design
+// (app/ControlDesign.h: labels, buttons, line edits, the memo, the two panels, the tool
+// buttons, the pop-up menu with its items and speed submenu), each where the design puts
+// it, built the usual way with default fonts and no files: what any such window costs to
+// start, so that the program's start-up is measured against its own design's floor.
 std::unique_ptr<QWidget> makeFloorWindow();
 
 }  // namespace sorvane::bench

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/HeapCounter.h"
 #include "bench/QuizText.h"
@@ -26,14 +28,25 @@ using sorvane::LineStore;
 constexpr int kQuestions = 333332;
 constexpr int kTrailing = 1;
 
+// The Japanese quiz in UTF-8 and in Shift-JIS, and quizzes of as many lines in plain
+// ASCII (the same bytes in either encoding) and in half-width katakana.
 struct QuizFiles {
     sorvane::fakes::QuizFolder folder;
-    std::string utf8;
-    std::string shiftJis;
+    std::vector<std::pair<std::string, std::string>> paths;  // name, path
     QuizFiles() {
-        const std::string text = sorvane::bench::makeQuizText(kQuestions, kTrailing);
-        utf8 = folder.writeBytes("quiz-utf8.txt", text);
-        shiftJis = folder.writeBytes("quiz-sjis.txt", sorvane::bench::toShiftJis(text));
+        using sorvane::bench::QuizScript;
+        const std::string japanese = sorvane::bench::makeQuizText(kQuestions, kTrailing);
+        const std::string kana =
+            sorvane::bench::makeQuizText(kQuestions, kTrailing, QuizScript::HalfWidthKana);
+        paths = {
+            {"UTF-8", folder.writeBytes("quiz-utf8.txt", japanese)},
+            {"Shift-JIS", folder.writeBytes("quiz-sjis.txt", sorvane::bench::toShiftJis(japanese))},
+            {"ASCII", folder.writeBytes("quiz-ascii.txt", sorvane::bench::makeQuizText(
+                                                              kQuestions, kTrailing, QuizScript::Ascii))},
+            {"kana-UTF-8", folder.writeBytes("quiz-kana-utf8.txt", kana)},
+            {"kana-Shift-JIS",
+             folder.writeBytes("quiz-kana-sjis.txt", sorvane::bench::toShiftJis(kana))},
+        };
     }
 };
 
@@ -117,12 +130,11 @@ void loadBench(benchmark::State& state, const std::string* path) {
 // Registered by name before main() runs; BENCHMARK_MAIN runs them.
 const bool registered = [] {
     const QuizFiles& quiz = files();
-    for (const auto& [name, path] :
-         {std::pair{"UTF-8", &quiz.utf8}, std::pair{"Shift-JIS", &quiz.shiftJis}}) {
-        benchmark::RegisterBenchmark((std::string("ReadCountLines/") + name).c_str(),
-                                     readCountLinesBench, path)
+    for (const auto& [name, path] : quiz.paths) {
+        benchmark::RegisterBenchmark(("ReadCountLines/" + name).c_str(), readCountLinesBench,
+                                     &path)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("Load/") + name).c_str(), loadBench, path)
+        benchmark::RegisterBenchmark(("Load/" + name).c_str(), loadBench, &path)
             ->Unit(benchmark::kMillisecond);
     }
     return true;

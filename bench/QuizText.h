@@ -17,7 +17,11 @@ std::string toShiftJis(std::string_view utf8);
 // lines, then `questions` blocks of sound file, Japanese question text with "/" pieces
 // and a hint, and an answer line (two choices, or one answer to type), then
 // `trailing` lines after the last block.
-std::string makeQuizText(int questions, int trailing = 0);
+// `script` picks the text's characters: Japanese (kanji, kana and some ASCII), plain
+// ASCII, or half-width katakana.
+enum class QuizScript { Japanese, Ascii, HalfWidthKana };
+std::string makeQuizText(int questions, int trailing = 0,
+                         QuizScript script = QuizScript::Japanese);
 
 // The number of lines makeQuizText(questions, trailing) has.
 inline long quizLineCount(int questions, int trailing = 0) {

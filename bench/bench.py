@@ -213,10 +213,14 @@ def main():
 
     if args.sound_only:
         return startup_and_sound(report, raw, bench_dir, data_dir, args)
-    print("== Loading a 1,000,000-line quiz (median CPU time of 5)")
+    print("== Loading 1,000,000-line quizzes (median CPU time of 5)")
     load = run_google_benchmark(os.path.join(bench_dir, "load_bench"), 5)
     raw["load"] = load
-    for enc, limit in (("UTF-8", 4), ("Shift-JIS", 8)):
+    # The Japanese quiz in both encodings, and quizzes of as many lines in plain ASCII
+    # and in half-width katakana, so the speed is not tuned to one kind of text.
+    texts = (("UTF-8", 1.5), ("Shift-JIS", 3), ("ASCII", 1.5), ("kana-UTF-8", 1.5),
+             ("kana-Shift-JIS", 3))
+    for enc, limit in texts:
         base, full = load[f"ReadCountLines/{enc}"], load[f"Load/{enc}"]
         mb = full["file_bytes"] / 1e6
         report.figure(f"{enc}: file {mb:.1f} MB; LineStore::Load {full['cpu_ms']:.0f} ms "
@@ -224,16 +228,20 @@ def main():
                       f"{base['cpu_ms']:.0f} ms ({mb / base['cpu_ms'] * 1e3:.0f} MB/s)")
         report.budget(f"Load {enc} time / read-and-count time", full["cpu_ms"] / base["cpu_ms"],
                       limit)
-    for enc in ("UTF-8", "Shift-JIS"):
+    for enc, _ in texts:
         full = load[f"Load/{enc}"]
-        allowed = 2 * full["file_bytes"] + 40 * full["lines"]
+        # Decoding keeps the raw file and its text alive together. Half-width katakana
+        # grow from one byte in Shift-JIS to three in UTF-8: four times the file.
+        times = 4 if enc == "kana-Shift-JIS" else 2
+        allowed = times * full["file_bytes"] + 40 * full["lines"]
         report.figure(f"{enc}: peak heap during Load {full['peak_heap_bytes'] / 1e6:.1f} MB, "
                       f"LineStore::memoryUsed() {full['memory_used'] / 1e6:.1f} MB, allowed "
-                      f"{allowed / 1e6:.1f} MB (2 x file + 40 B x {full['lines']:.0f} lines)")
+                      f"{allowed / 1e6:.1f} MB ({times} x file + 40 B x {full['lines']:.0f} "
+                      "lines)")
         report.budget(f"Load {enc} peak heap / allowed", full["peak_heap_bytes"] / allowed, 1.0)
 
-    print("== The run on the fake window (median CPU time of 3)")
-    run = run_google_benchmark(os.path.join(bench_dir, "run_bench"), 3)
+    print("== The run on the fake window (median CPU time of 5)")
+    run = run_google_benchmark(os.path.join(bench_dir, "run_bench"), 5)
     raw["run"] = run
     for enc in ("UTF-8", "Shift-JIS"):
         report.figure(f"OPEN to introduction, 1,000,000-line {enc} quiz: "
@@ -243,6 +251,10 @@ def main():
         ms = [run[f"{op}/{n}"]["cpu_ms"] for n in sizes]
         report.figure(f"{op.upper()} on 50k / 100k / 200k questions: "
                       + " / ".join(f"{t:.1f} ms" for t in ms))
+        if op == "Open":
+            # Linear, with room for the larger quiz no longer fitting the caches.
+            report.budget("OPEN 50k -> 200k questions (linear: 4x)", ms[2] / ms[0], 4.6)
+            continue
         for (a, ta), (b, tb) in zip(zip(sizes, ms), list(zip(sizes, ms))[1:]):
             report.budget(f"{op.upper()} {a // 1000}k -> {b // 1000}k questions", tb / ta, 2.3)
     for kind in ("prefix", "typo"):

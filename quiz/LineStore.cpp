@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -49,83 +50,111 @@ void tallyLineEnd(LoadReport& report, LineEnd end, int line) {
     if (tally->count++ == 0) tally->firstLine = line;
 }
 
-// The bytes of a line read as Shift-JIS that are not UTF-8, and the UTF-8 characters
-// beyond ASCII between them.
-void findNotUtf8(std::string_view line, std::size_t lineOffset, int lineNumber,
-                 LoadReport& report) {
-    report.utf8Characters +=
-        walkUtf8(line, [&](std::size_t at) {
-            report.notUtf8.add({lineOffset + at, lineNumber, static_cast<unsigned char>(line[at])});
-            return true;
-        }).characters;
+int clampedLine(std::size_t line) {
+    return static_cast<int>(std::min<std::size_t>(line, INT_MAX));
 }
 
 }  // namespace
 
 LoadReport LineStore::ReadFile(const std::string& path) {
-    std::string bytes = readRegularFile(path);
+    // The text ends at the first NUL. Both it and the lines are looked for in each
+    // piece as it is read, while the piece is in the cache; the count sizes the index
+    // exactly, since fresh memory is costly on large files.
+    std::size_t nul = LoadReport::kNoNul;
+    std::size_t readSoFar = 0;
+    bytescan::LineCounter counter;
+    std::string bytes = readRegularFile(path, [&](const char* piece, std::size_t count) {
+        if (nul == LoadReport::kNoNul) {
+            const void* found = std::memchr(piece, '\0', count);
+            const std::size_t text =
+                found == nullptr ? count
+                                 : static_cast<std::size_t>(static_cast<const char*>(found) - piece);
+            counter.add(piece, piece + text);
+            if (found != nullptr) nul = readSoFar + text;
+        }
+        readSoFar += count;
+    });
     LoadReport report;
     report.fileSize = bytes.size();
     report.start = classifyFileStart(std::string_view(bytes).substr(0, kFileStartBytes));
-    const std::string_view text = textBeforeNul(bytes);
-    if (text.size() != bytes.size()) {
-        report.nulOffset = text.size();
-        report.onlyNulsFrom = bytes.find_first_not_of('\0', text.size()) == std::string::npos;
+    const std::string_view text = std::string_view(bytes).substr(0, nul);
+    if (nul != LoadReport::kNoNul) {
+        report.nulOffset = nul;
+        report.onlyNulsFrom = bytes.find_first_not_of('\0', nul) == std::string::npos;
     }
 
-    // Fresh memory is costly on large files, so the index and the decoded text are
-    // sized exactly in a first pass and written once in a second.
-    LineStore loaded;
-    const bool utf8 = isValidUtf8(text);
-    report.encoding = utf8 ? QuizEncoding::Utf8 : QuizEncoding::ShiftJis;
-    report.bom = utf8 && startsWithUtf8Bom(text);
-    const std::size_t skip = report.bom ? 3 : 0;
-    const std::string_view body = text.substr(skip);
-    const char* const raw = body.data();
-    std::size_t lineCount = 0;
-    std::size_t decodedTotal = 0;
-    std::vector<std::size_t> undecodable;
-    forEachLine(body, [&](std::size_t offset, std::size_t length, LineEnd end) {
-        ++lineCount;
-        const int line = static_cast<int>(std::min<std::size_t>(lineCount, INT_MAX));
-        tallyLineEnd(report, end, line);
-        if (!utf8) {
-            undecodable.clear();
-            decodedTotal += shiftjis::decodedSize(raw + offset, raw + offset + length, undecodable);
-            for (const std::size_t at : undecodable) {
-                report.undecodable.add(
-                    {skip + offset + at, line, static_cast<unsigned char>(raw[offset + at])});
-            }
-            findNotUtf8(body.substr(offset, length), skip + offset, line, report);
-        }
-    });
+    const std::size_t lineCount = counter.lines();
     if (lineCount > static_cast<std::size_t>(INT_MAX)) {
         throw FileReadError(FileReadError::Why::TooManyLines);
     }
+    LineStore loaded;
+    loaded.spans_.reserve(lineCount);
+    adviseHugePages(loaded.spans_.data(), lineCount * sizeof(Span));
+
+    // One pass cuts the lines and checks the text as UTF-8. Text that is not UTF-8 is
+    // Shift-JIS, and the report keeps the bytes that made it so and the UTF-8
+    // characters between them, which tell a UTF-8 file spoilt by a stray byte.
+    std::size_t lines = 0;
+    bool utf8 = true;
+    const std::size_t utf8Characters = forEachLineCheckingUtf8(
+        text,
+        [&](std::size_t offset, std::size_t length, LineEnd end) {
+            ++lines;
+            tallyLineEnd(report, end, clampedLine(lines));
+            loaded.spans_.push_back(Span{offset, length});
+        },
+        [&](std::size_t at) {
+            utf8 = false;
+            report.notUtf8.add(
+                {at, clampedLine(lines + 1), static_cast<unsigned char>(text[at])});
+        });
     if (report.nulOffset != LoadReport::kNoNul) {
         report.nulLine =
             1 + static_cast<int>(report.crLf.count + report.lf.count + report.cr.count);
     }
-    loaded.spans_.reserve(lineCount);
+    report.encoding = utf8 ? QuizEncoding::Utf8 : QuizEncoding::ShiftJis;
 
     if (utf8) {
-        // The read buffer becomes the store's text; only the index is new.
-        forEachLine(body, [&loaded, skip](std::size_t offset, std::size_t length, LineEnd) {
-            loaded.spans_.push_back(Span{offset + skip, length});
-        });
+        // The read buffer becomes the store's text; only the index is new. A
+        // byte-order mark is no text: it leaves the first line, or is all there is.
+        report.bom = startsWithUtf8Bom(text);
+        if (report.bom) {
+            if (text.size() == 3) {
+                loaded.spans_.clear();
+            } else {
+                loaded.spans_.front().offset += 3;
+                loaded.spans_.front().length -= 3;
+            }
+        }
         bytes.resize(text.size());
         loaded.text_ = std::move(bytes);
     } else {
-        // Lines are cut on the raw bytes, then each is decoded on its own, so a lead
-        // byte at a line's end never swallows the line end.
+        report.utf8Characters = utf8Characters;
+        // Each line is decoded on its own, so a lead byte at a line's end never
+        // swallows the line end.
+        const char* const raw = text.data();
+        std::size_t decodedTotal = 0;
+        std::vector<std::size_t> undecodable;
+        for (std::size_t i = 0; i < loaded.spans_.size(); ++i) {
+            const Span& span = loaded.spans_[i];
+            undecodable.clear();
+            decodedTotal +=
+                shiftjis::decodedSize(raw + span.offset, raw + span.offset + span.length, undecodable);
+            for (const std::size_t at : undecodable) {
+                report.undecodable.add({span.offset + at, clampedLine(i + 1),
+                                        static_cast<unsigned char>(raw[span.offset + at])});
+            }
+        }
+        loaded.text_.reserve(decodedTotal + shiftjis::kWriteSlack);
+        adviseHugePages(loaded.text_.data(), loaded.text_.capacity());
         loaded.text_.resize(decodedTotal + shiftjis::kWriteSlack);
         char* const first = loaded.text_.data();
         char* out = first;
-        forEachLine(body, [&](std::size_t offset, std::size_t length, LineEnd) {
+        for (Span& span : loaded.spans_) {
             const auto start = static_cast<std::uint64_t>(out - first);
-            out = shiftjis::decode(raw + offset, raw + offset + length, out);
-            loaded.spans_.push_back(Span{start, static_cast<std::uint64_t>(out - first) - start});
-        });
+            out = shiftjis::decode(raw + span.offset, raw + span.offset + span.length, out);
+            span = Span{start, static_cast<std::uint64_t>(out - first) - start};
+        }
         loaded.text_.resize(decodedTotal);
     }
     swap(loaded);

@@ -27,8 +27,9 @@ struct BytesFound {
     std::size_t count = 0;
     std::vector<ByteAt> first;
 
+    // Called for nearly every byte of a Shift-JIS file, so it looks at the count alone.
     void add(const ByteAt& byte) {
-        if (first.size() < kKept) first.push_back(byte);
+        if (count < kKept) first.push_back(byte);
         ++count;
     }
 };

@@ -4,6 +4,10 @@
 
 #include "quiz/RegularFile.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,17 +69,43 @@ OpenedFile openRegularFile(const std::string& path) {
     return {fd, static_cast<std::int64_t>(info.st_size)};
 }
 
+void adviseHugePages(void* first, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHuge = 2 * 1024 * 1024;
+    const auto from = (reinterpret_cast<std::uintptr_t>(first) + kHuge - 1) & ~(kHuge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(first) + bytes) & ~(kHuge - 1);
+    if (to > from) {
+        // Only the whole huge pages inside; a refusal leaves ordinary pages.
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+#else
+    (void)first;
+    (void)bytes;
+#endif
+}
+
 std::string readRegularFile(const std::string& path) {
+    return readRegularFile(path, [](const char*, std::size_t) {});
+}
+
+std::string readRegularFile(const std::string& path,
+                            const std::function<void(const char*, std::size_t)>& onRead) {
+    // Pieces that stay in the cache between the read and onRead.
+    constexpr std::size_t kPiece = 256 * 1024;
     const OpenedFile opened = openRegularFile(path);
     const FileHandle file(opened.fd);
-    // One byte more than the size, so the read that meets the end needs no growth.
+    // One byte more than the size, so the read that meets the end needs no growth. The
+    // buffer is grown a piece at a time within that room, so its zeroing is no pass of
+    // its own over memory.
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(opened.size) + 1);
+    bytes.reserve(static_cast<std::size_t>(opened.size) + 1);
+    adviseHugePages(bytes.data(), bytes.capacity());
     std::size_t used = 0;
     for (;;) {
-        if (used == bytes.size()) {
-            bytes.resize(bytes.size() * 2);  // the file grew while we read it
+        if (used == bytes.capacity()) {
+            bytes.reserve(bytes.capacity() * 2);  // the file grew while we read it
         }
+        bytes.resize(std::min(bytes.capacity(), used + kPiece));
         const ssize_t n = ::read(file.get(), bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) {
@@ -86,6 +116,7 @@ std::string readRegularFile(const std::string& path) {
         if (n == 0) {
             break;
         }
+        onRead(bytes.data() + used, static_cast<std::size_t>(n));
         used += static_cast<std::size_t>(n);
     }
     bytes.resize(used);

@@ -4,7 +4,9 @@
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -40,7 +42,17 @@ struct OpenedFile {
 // FileReadError.
 OpenedFile openRegularFile(const std::string& path);
 
+// Asks the system to back [first, first + bytes) with huge pages where it allows them
+// (Linux's transparent huge pages in "madvise" mode): a fresh buffer the size of a large
+// quiz then costs a few hundred page faults instead of tens of thousands. Call it before
+// the memory is first touched; it does nothing for small buffers or where refused.
+void adviseHugePages(void* first, std::size_t bytes);
+
 // The whole of a regular file. Throws FileReadError.
 std::string readRegularFile(const std::string& path);
+// The same, showing each piece read to onRead(first, count) as it arrives, while it is
+// still in the processor's cache: a large file is then not walked once more from memory.
+std::string readRegularFile(const std::string& path,
+                            const std::function<void(const char*, std::size_t)>& onRead);
 
 }  // namespace sorvane

@@ -14,7 +14,8 @@ namespace sorvane::shiftjis {
 std::size_t decodedSizeBound(const char* p, const char* end);
 
 // Exact number of UTF-8 bytes [p, end) decodes to. decode() may write up to kWriteSlack
-// bytes past that, so a buffer needs this many more.
+// bytes past that (it stores a character's bytes four at a time), so a buffer needs this
+// many more.
 std::size_t decodedSize(const char* p, const char* end);
 inline constexpr std::size_t kWriteSlack = 2;
 // The same, appending to `undecodable` the offset (from `p`) of each byte, or lead and

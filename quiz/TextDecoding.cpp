@@ -5,6 +5,7 @@
 #include "quiz/TextDecoding.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -36,19 +37,17 @@ constexpr Packed pack(std::uint32_t cp) {
 constexpr Packed kReplacement = pack(0xFFFD);
 
 struct Tables {
-    // Single bytes; a lead byte has length 0 and its kDoubleByte row in the low bits.
+    // Bytes that stand alone: ASCII, half-width katakana, U+FFFD for the rest.
     std::array<Packed, 256> single{};
+    // Lead and trail pairs, row by row as cp932::leadRow numbers the lead bytes.
     std::array<Packed, cp932::kLeadCount * 256> pair{};
 
     Tables() {
         for (int b = 0; b < 256; ++b) {
-            const auto byte = static_cast<unsigned char>(b);
             if (b < 0x80) {
                 single[b] = pack(static_cast<std::uint32_t>(b));
             } else if (b >= 0xA1 && b <= 0xDF) {
                 single[b] = pack(0xFF61u + static_cast<std::uint32_t>(b - 0xA1));
-            } else if (cp932::isLeadByte(byte)) {
-                single[b] = static_cast<Packed>(cp932::leadRow(byte));
             } else {
                 single[b] = kReplacement;
             }
@@ -66,6 +65,28 @@ struct Tables {
 const Tables& tables() {
     static const Tables instance;
     return instance;
+}
+
+// The character at p (p != end) and how many bytes it takes: a lead byte takes the
+// next byte whatever it is, and alone at the end it is a broken character. The lead
+// bytes' rows are found by arithmetic, so each character costs one table lookup.
+inline Packed characterAt(const Tables& t, const unsigned char* p, const unsigned char* end,
+                          std::size_t& used) {
+    const unsigned c = p[0];
+    unsigned row = c - 0x81u;
+    if (row >= 0x1Fu) {
+        row = c - 0xE0u + 0x1Fu;
+        if (row - 0x1Fu >= 0x1Du) {
+            used = 1;
+            return t.single[c];
+        }
+    }
+    if (end - p < 2) {
+        used = 1;
+        return kReplacement;
+    }
+    used = 2;
+    return t.pair[row * 256 + p[1]];
 }
 
 }  // namespace
@@ -107,74 +128,80 @@ std::size_t decodedSizeBound(const char* p, const char* end) {
 
 namespace {
 
-// Steps through code page 932 text: onAscii(p, n) for each run of ASCII bytes,
-// onCharacter(packed, start) for every other character.
-template <typename OnAscii, typename OnCharacter>
-void walk(const char* p, const char* end, OnAscii&& onAscii, OnCharacter&& onCharacter) {
+const unsigned char* bytes(const char* p) { return reinterpret_cast<const unsigned char*>(p); }
+
+// Sizes [p, end) decoded; onBad(offset) for each byte or pair that becomes U+FFFD.
+template <typename OnBad>
+std::size_t sizeOf(const char* begin, const char* endChar, OnBad&& onBad) {
     const Tables& t = tables();
+    const unsigned char* const first = bytes(begin);
+    const unsigned char* const end = bytes(endChar);
+    const unsigned char* p = first;
+    std::size_t size = 0;
     while (p != end) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 0x80) {
-            const std::size_t run = bytescan::asciiPrefix(p, end);
-            onAscii(p, run);
+        if (*p < 0x80) {
+            const std::size_t run = bytescan::asciiPrefix(reinterpret_cast<const char*>(p), endChar);
+            size += run;
             p += run;
             continue;
         }
-        const char* const start = p;
-        Packed e = t.single[c];
-        if ((e >> 24) == 0) {
-            // A lead byte takes the next byte whatever it is; alone at the end it is
-            // a broken character.
-            if (end - p >= 2) {
-                e = t.pair[static_cast<std::size_t>(e) * 256 + static_cast<unsigned char>(p[1])];
-                p += 2;
-            } else {
-                e = kReplacement;
-                p += 1;
-            }
-        } else {
-            p += 1;
-        }
-        onCharacter(e, start);
+        std::size_t used = 0;
+        const Packed e = characterAt(t, p, end, used);
+        // No code page 932 character maps to U+FFFD itself.
+        if (e == kReplacement) onBad(static_cast<std::size_t>(p - first));
+        size += e >> 24;
+        p += used;
     }
+    return size;
+}
+
+// Writes the character's UTF-8 bytes with one four-byte store (the fourth is its
+// length, overwritten by what follows) and moves on by its length.
+inline char* put(char* out, Packed e) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &e, sizeof e);
+    } else {
+        out[0] = static_cast<char>(e & 0xFF);
+        out[1] = static_cast<char>((e >> 8) & 0xFF);
+        out[2] = static_cast<char>((e >> 16) & 0xFF);
+    }
+    return out + (e >> 24);
 }
 
 }  // namespace
 
 std::size_t decodedSize(const char* p, const char* end) {
-    std::size_t size = 0;
-    walk(
-        p, end, [&size](const char*, std::size_t run) { size += run; },
-        [&size](Packed e, const char*) { size += e >> 24; });
-    return size;
+    return sizeOf(p, end, [](std::size_t) {});
 }
 
 std::size_t decodedSize(const char* p, const char* end, std::vector<std::size_t>& undecodable) {
-    std::size_t size = 0;
-    walk(
-        p, end, [&size](const char*, std::size_t run) { size += run; },
-        [&](Packed e, const char* at) {
-            // No code page 932 character maps to U+FFFD itself.
-            if (e == kReplacement) undecodable.push_back(static_cast<std::size_t>(at - p));
-            size += e >> 24;
-        });
-    return size;
+    return sizeOf(p, end, [&undecodable](std::size_t at) { undecodable.push_back(at); });
 }
 
-char* decode(const char* p, const char* end, char* out) {
-    walk(
-        p, end,
-        [&out](const char* ascii, std::size_t run) {
-            std::memcpy(out, ascii, run);
-            out += run;
-        },
-        [&out](Packed e, const char*) {
-            // Always three bytes written, the length decides how far to move on.
-            out[0] = static_cast<char>(e & 0xFF);
-            out[1] = static_cast<char>((e >> 8) & 0xFF);
-            out[2] = static_cast<char>((e >> 16) & 0xFF);
-            out += e >> 24;
-        });
+char* decode(const char* from, const char* endChar, char* out) {
+    const Tables& t = tables();
+    const unsigned char* p = bytes(from);
+    const unsigned char* const end = bytes(endChar);
+    while (p != end) {
+        if (*p < 0x80) {
+            // A run of ASCII a block at a time: the whole block is copied, and the next
+            // character, if the run ends inside it, writes over the rest.
+            for (;;) {
+                if (end - p < bytescan::kBlock) {
+                    while (p != end && *p < 0x80) *out++ = static_cast<char>(*p++);
+                    break;
+                }
+                const std::size_t run = bytescan::copyAsciiBlock(p, out);
+                p += run;
+                out += run;
+                if (run < bytescan::kBlock) break;
+            }
+            continue;
+        }
+        std::size_t used = 0;
+        out = put(out, characterAt(t, p, end, used));
+        p += used;
+    }
     return out;
 }
 

@@ -48,7 +48,8 @@ Utf8Walk walkUtf8(std::string_view text, OnBad&& onBad) {
             continue;
         }
         const std::size_t length =
-            firstUtf8Char(std::string_view(p, static_cast<std::size_t>(end - p))).length;
+            bytescan::utf8SequenceLength(reinterpret_cast<const unsigned char*>(p),
+                                         reinterpret_cast<const unsigned char*>(end));
         if (length > 0) {
             ++walk.characters;
             p += length;

@@ -110,6 +110,31 @@ protected:
     std::filesystem::path dir_;
 };
 
+// Files are read in pieces of 256 KiB, and the lines and the first NUL are looked for
+// in each piece as it comes: a CR LF split between two pieces is one line end, and a NUL
+// in a later piece still ends the text.
+TEST_F(LoadErrors, LineEndsAndNulAcrossThePiecesAFileIsReadIn) {
+    constexpr std::size_t kPiece = 256 * 1024;
+    for (const std::size_t crAt : {kPiece - 2, kPiece - 1, kPiece}) {
+        for (const bool nul : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "CR at " << crAt << (nul ? ", then a NUL" : ""));
+            std::string bytes(crAt, 'x');
+            bytes += "\r\n表\r";
+            bytes += std::string(kPiece / 2, 'y');
+            if (nul) bytes += std::string("\0z\r\n", 4);
+            const std::string file = path("pieces.txt");
+            std::ofstream(file, std::ios::binary) << bytes;
+            LineStore store;
+            const LoadReport report = store.ReadFile(file);
+            EXPECT_EQ(linesOf(store),
+                      (Lines{std::string(crAt, 'x'), "表", std::string(kPiece / 2, 'y')}));
+            EXPECT_EQ(report.crLf.count, 1u);
+            EXPECT_EQ(report.cr.count, 1u);
+            EXPECT_EQ(report.nulOffset, nul ? bytes.size() - 4 : LoadReport::kNoNul);
+        }
+    }
+}
+
 // What reading `path` into a store holding one line threw: the reason, and whether the
 // line was still there afterwards.
 struct Failure {

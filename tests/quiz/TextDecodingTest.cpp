@@ -128,6 +128,23 @@ TEST(DecodeShiftJis, Table) {
     }
 }
 
+TEST(DecodeShiftJis, AsciiRunsOfEveryLengthAroundKanji) {
+    // ASCII is copied a block at a time; the character after a run writes over the
+    // rest of the block, so runs of every length before and after one must come out
+    // whole, also in the bytes just before the end.
+    const std::string letters = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+    for (std::size_t before = 0; before <= 40; ++before) {
+        for (std::size_t after : {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{16},
+                                  std::size_t{17}, std::size_t{33}}) {
+            SCOPED_TRACE(testing::Message() << before << " before, " << after << " after");
+            const std::string head = letters.substr(0, before);
+            const std::string tail = letters.substr(before % 7, after);
+            EXPECT_EQ(decodeShiftJis(head + "\x95\x5C" + tail + "\xB1"), head + "表" + tail + "ｱ");
+            EXPECT_EQ(decodeShiftJis(head + "\x82"), head + "\xEF\xBF\xBD");
+        }
+    }
+}
+
 TEST(DecodeShiftJis, EveryAsciiByteStaysItself) {
     std::string ascii;
     for (int b = 1; b < 0x80; ++b) {
