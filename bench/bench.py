@@ -281,7 +281,8 @@ def main():
     print("== The quiz editor on a 2,000-question quiz, offscreen (median wall time of 5)")
     edit = run_google_benchmark(os.path.join(bench_dir, "edit_bench"), 5)
     raw["edit"] = edit
-    opened, key = edit["OpenWithFindings"]["real_ms"], edit["KeystrokeInHint"]["real_ms"]
+    opened = edit["OpenWithFindings/real_time"]["real_ms"]
+    key = edit["KeystrokeInHint/real_time"]["real_ms"]
     report.figure(f"open with findings: {opened:.1f} ms; one keystroke in a field, findings "
                   f"refreshed and repainted: {key:.2f} ms")
     report.budget("sorvane-edit: open a 2,000-question quiz with findings / 200 ms",
