@@ -727,16 +727,21 @@ void EditorWindow::ImportSoundClick() {
         services_.tell(this, error);
         return;
     }
-    QuestionBlock block = document_->question(i);
-    block.sound = toUtf8(name);
-    QuizDocument next = *document_;
-    const EditRefusal refusal = next.setQuestion(i, block);
+    QuizDocument next;
+    const EditRefusal refusal = withSound(i, name, next);
     if (refusal.refused()) {
         refuse(Part::SoundFile, refusalText(refusal.reason, refusal.memoLine));
         return;
     }
     undo_.push(new DocumentEdit(*this, std::move(next), {Part::ImportSound, i, i, false},
                                 tr("Import sound")));
+}
+
+EditRefusal EditorWindow::withSound(int i, const QString& name, QuizDocument& next) const {
+    QuestionBlock block = document_->question(i);
+    block.sound = toUtf8(name);
+    next = *document_;
+    return next.setQuestion(i, block);
 }
 
 // ---- Recording
@@ -894,10 +899,8 @@ void EditorWindow::keepTake(const RecordedTake& take, const QString& why) {
         say(part(Part::Record), tr("Recording stopped. %1").arg(note));
         return;
     }
-    QuestionBlock block = document_->question(i);
-    block.sound = toUtf8(name);
-    QuizDocument next = *document_;
-    const EditRefusal refusal = next.setQuestion(i, block);
+    QuizDocument next;
+    const EditRefusal refusal = withSound(i, name, next);
     if (refusal.refused()) {
         told(note);
         takeNote_->setText(note);

@@ -130,6 +130,8 @@ private:
     void MoveDownClick();
     void PlayClick();
     void ImportSoundClick();
+    // The document with question `i` naming the sound file `name`, or why it cannot.
+    EditRefusal withSound(int i, const QString& name, QuizDocument& next) const;
     void RecordClick();
     void StopClick();
     void cancelTake();

@@ -8,7 +8,6 @@
 // of its own that finds none.
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <QAbstractButton>
 #include <QDir>
@@ -30,9 +29,8 @@
 #include "sound/AudioEngine.h"
 #include "sound/MediaPlayer.h"
 #include "sound/TakeFile.h"
-#include "sound/TakeLoudness.h"
 #include "support/testing/HangBound.h"
-#include "support/testing/PitchMeter.h"
+#include "support/testing/TakeChecks.h"
 
 namespace sorvane::edit::test {
 namespace {
@@ -172,29 +170,8 @@ TEST_F(EditorRecordServerTest, ATakeBecomesTheQuestionsSoundAsOneUndoableEdit) {
     EXPECT_TRUE(saidSomething(editor.window(), "seconds"));
 
     const QString written = folder_.filePath("q001.wav");
-    SF_INFO info{};
-    SNDFILE* in = sf_open(QFile::encodeName(written).constData(), SFM_READ, &info);
-    ASSERT_NE(in, nullptr) << written.toStdString();
-    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    EXPECT_EQ(info.channels, 1);
-    const int rate = info.samplerate;
-    std::vector<float> samples(static_cast<std::size_t>(info.frames));
-    sf_read_float(in, samples.data(), info.frames);
-    sf_close(in);
-    std::size_t first = samples.size(), last = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (std::fabs(samples[i]) > 0.01f) {
-            first = std::min(first, i);
-            last = i;
-        }
-    }
-    ASSERT_LT(first, last);
-    EXPECT_NEAR(double(first) / rate, 0.150, 0.030);
-    EXPECT_NEAR(double(samples.size() - 1 - last) / rate, 0.150, 0.030);
-    const sorvane::testing::ChannelView view{samples.data(), samples.size(), 1, 0};
-    EXPECT_NEAR(sorvane::testing::toneFrequency(view, rate, first, last), 1000.0, 10.0);
-    EXPECT_NEAR(integratedLoudness(samples, rate), kTakeLoudnessLufs, 0.5);
-    EXPECT_LE(samplePeakDbfs(samples), kTakePeakDbfs);
+    ASSERT_NO_FATAL_FAILURE(
+        sorvane::testing::checkToneTake(QFile::encodeName(written).toStdString()));
 
     // Play plays the new take.
     editor.click("Play");

@@ -7,7 +7,6 @@
 // evened out and written as a question's sound. And a take the server walks out of.
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <QDir>
 #include <QSignalSpy>
@@ -23,10 +22,9 @@
 #include "sound/AudioEngine.h"
 #include "sound/MediaPlayer.h"
 #include "sound/TakeFile.h"
-#include "sound/TakeLoudness.h"
 #include "sound/TakeShaping.h"
 #include "support/testing/HangBound.h"
-#include "support/testing/PitchMeter.h"
+#include "support/testing/TakeChecks.h"
 
 namespace sorvane {
 namespace {
@@ -113,30 +111,7 @@ TEST(Recording, ARealTakeIsTrimmedEvenedOutAndWritten) {
     ASSERT_EQ(shaped.refusal, TakeRefusal::None);
     const auto written = writeTake(folder.path().toStdString(), shaped.samples, shaped.rate);
 
-    SF_INFO info{};
-    SNDFILE* in = sf_open(written.c_str(), SFM_READ, &info);
-    ASSERT_NE(in, nullptr);
-    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    EXPECT_EQ(info.channels, 1);
-    EXPECT_EQ(info.samplerate, rate);
-    std::vector<float> samples(static_cast<std::size_t>(info.frames));
-    sf_read_float(in, samples.data(), info.frames);
-    sf_close(in);
-
-    std::size_t first = samples.size(), last = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (std::fabs(samples[i]) > 0.01f) {
-            first = std::min(first, i);
-            last = i;
-        }
-    }
-    ASSERT_LT(first, last);
-    EXPECT_NEAR(double(first) / rate, 0.150, 0.030);
-    EXPECT_NEAR(double(samples.size() - 1 - last) / rate, 0.150, 0.030);
-    const testing::ChannelView view{samples.data(), samples.size(), 1, 0};
-    EXPECT_NEAR(testing::toneFrequency(view, rate, first, last), 1000.0, 10.0);
-    EXPECT_NEAR(integratedLoudness(samples, rate), kTakeLoudnessLufs, 0.5);
-    EXPECT_LE(samplePeakDbfs(samples), kTakePeakDbfs);
+    ASSERT_NO_FATAL_FAILURE(testing::checkToneTake(written.string(), rate));
 }
 
 TEST(Recording, AServerLostMidTakeEndsItWithWhatWasRecorded) {
