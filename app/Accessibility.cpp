@@ -238,8 +238,7 @@ void describe(ControlFace& window, QWidget* widget, const DesignRow& row, const 
 
 namespace {
 
-void installRows(ControlFace& window, const std::function<bool(DesignKey)>& press,
-                 bool panelRows) {
+void installRows(ControlFace& window, const std::function<bool(DesignKey)>& press, bool panelRows) {
     for (const DesignRow& row : kDesignTable) {
         if (row.naming == Naming::None || builtOnFirstShow(row) != panelRows) continue;
         QWidget* widget = window.widget(row.key);

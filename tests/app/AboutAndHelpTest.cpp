@@ -115,10 +115,10 @@ QStringList accessibleChildOrder(QWidget* parent) {
 // and then stand where the design puts them: stacked, and listed to screen readers,
 // between the controls created before and after it.
 TEST_F(AboutPanelTest, IsBuiltOnItsFirstShowWhereTheDesignPutsIt) {
-    const QStringList windowChildren = {
-        "Label2", "Lmonsu", "LCount",  "LSei",    "Label3",  "Label4", "SpeedButton2",
-        "BtHiraku", "Panel1", "BtKiku", "BtNext", "BitBtn1", "BitBtn2", "Edit1",
-        "BitBtn3", "BitBtn4", "BtHint", "Panel2", "Edit2"};
+    const QStringList windowChildren = {"Label2",  "Lmonsu",       "LCount",   "LSei",   "Label3",
+                                        "Label4",  "SpeedButton2", "BtHiraku", "Panel1", "BtKiku",
+                                        "BtNext",  "BitBtn1",      "BitBtn2",  "Edit1",  "BitBtn3",
+                                        "BitBtn4", "BtHint",       "Panel2",   "Edit2"};
     const QStringList panelChildren = {"SpeedButton1", "URLLabel1", "Label5", "LLicense"};
     struct Row {
         const char* name;
@@ -143,11 +143,10 @@ TEST_F(AboutPanelTest, IsBuiltOnItsFirstShowWhereTheDesignPutsIt) {
         QTest::keyClick(window.get(), Qt::Key_Escape);
         for (const QString& name : QStringList{"Panel2"} + panelChildren)
             EXPECT_EQ(window->findChild<QWidget*>(name), nullptr) << name.toStdString();
-        for (const QWidget* member : {static_cast<QWidget*>(window->Panel2),
-                                      static_cast<QWidget*>(window->SpeedButton1),
-                                      static_cast<QWidget*>(window->URLLabel1),
-                                      static_cast<QWidget*>(window->Label5),
-                                      static_cast<QWidget*>(window->LLicense)})
+        for (const QWidget* member :
+             {static_cast<QWidget*>(window->Panel2), static_cast<QWidget*>(window->SpeedButton1),
+              static_cast<QWidget*>(window->URLLabel1), static_cast<QWidget*>(window->Label5),
+              static_cast<QWidget*>(window->LLicense)})
             EXPECT_EQ(member, nullptr);
 
         row.showPanel(*window);
