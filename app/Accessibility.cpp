@@ -236,9 +236,11 @@ void describe(ControlFace& window, QWidget* widget, const DesignRow& row, const 
 
 }  // namespace
 
-void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> press) {
+namespace {
+
+void installRows(ControlFace& window, const std::function<bool(DesignKey)>& press, bool panelRows) {
     for (const DesignRow& row : kDesignTable) {
-        if (row.naming == Naming::None) continue;
+        if (row.naming == Naming::None || builtOnFirstShow(row) != panelRows) continue;
         QWidget* widget = window.widget(row.key);
         if (!widget) qFatal("The design row of %s has no widget", designName(row).data());
         if (row.role != QAccessible::NoRole) giveRole(widget, row.role);
@@ -247,6 +249,16 @@ void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> pr
         describe(window, widget, row, *kSpeedItems.front());
         renameForText(widget, row.key);
     }
+}
+
+}  // namespace
+
+void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> press) {
+    installRows(window, press, false);
+}
+
+void installAboutPanelAccessibility(ControlFace& window, std::function<bool(DesignKey)> press) {
+    installRows(window, press, true);
 }
 
 void announceListeningSpeed(ControlFace& window, const DesignRow& speed) {

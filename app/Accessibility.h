@@ -23,7 +23,10 @@ void installAccessibleRoles();
 // Gives every control of the window its accessible name and description from the design
 // table (Japanese with English, like the help), its role, and a tooltip that lists its
 // keys. A link's press action calls `press`. Call once, at the end of building the window.
+// The controls built on the about panel's first show are left out.
 void installAccessibility(ControlFace& window, std::function<bool(DesignKey)> press);
+// The same for the about panel's controls: call once, when they have been built.
+void installAboutPanelAccessibility(ControlFace& window, std::function<bool(DesignKey)> press);
 
 // Call after the window has set a control's text. The memo's and the verdict's names
 // carry what they show, the counters and answer buttons are named by their captions,

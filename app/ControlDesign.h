@@ -338,6 +338,13 @@ inline constexpr std::array<const DesignRow*, detail::rowsBuiltAs(Widget::SpeedI
         return items;
     }();
 
+// The about panel and what lies on it are built on the panel's first show, not with the
+// window: the first paint needs none of them, nor the four fonts only they use.
+constexpr bool builtOnFirstShow(const DesignRow& row) {
+    return row.widget == Widget::AboutPanel ||
+           (row.parent && designRow(row.parent).widget == Widget::AboutPanel);
+}
+
 // The control's objectName: from the run's tables for the run's controls and menu items.
 constexpr std::string_view designName(const DesignRow& row) {
     switch (row.key.kind) {

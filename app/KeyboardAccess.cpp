@@ -77,6 +77,8 @@ bool pressControl(ControlFace& window, DesignKey control) {
         return true;
     }
     QWidget* widget = window.widget(control);
+    // Not built: on the about panel, which has never been shown.
+    if (!widget) return false;
     if (!widget->isVisibleTo(window.widget(Control::Form1)) || !widget->isEnabled()) return false;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->click();
@@ -89,8 +91,17 @@ bool pressControl(ControlFace& window, DesignKey control) {
     return false;
 }
 
-void installKeyboardAccess(ControlFace& window, std::function<void(DesignKey)> refused) {
+namespace {
+
+// Whether a row's keys live in a control built on the about panel's first show.
+bool keysWaitForPanel(const DesignRow& row) {
+    return row.keys.onlyIn && builtOnFirstShow(designRow(row.keys.onlyIn));
+}
+
+void installKeys(ControlFace& window, const std::function<void(DesignKey)>& refused,
+                 bool panelKeys) {
     for (const DesignRow& row : kDesignTable) {
+        if (keysWaitForPanel(row) != panelKeys) continue;
         if (row.widget == Widget::MenuItem) {
             // Shown beside the item's caption only: while the menu is closed the window's
             // own key does the work, and two live shortcuts on one key would cancel each
@@ -119,6 +130,16 @@ void installKeyboardAccess(ControlFace& window, std::function<void(DesignKey)> r
             });
         }
     }
+}
+
+}  // namespace
+
+void installKeyboardAccess(ControlFace& window, std::function<void(DesignKey)> refused) {
+    installKeys(window, refused, false);
+}
+
+void installAboutPanelKeys(ControlFace& window, std::function<void(DesignKey)> refused) {
+    installKeys(window, refused, true);
 }
 
 }  // namespace sorvane

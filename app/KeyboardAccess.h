@@ -32,7 +32,11 @@ bool pressControl(ControlFace& window, DesignKey control);
 // Creates every key of the design table on the window, each pressing its control through
 // pressControl. Printable characters never reach a key: every key holds Ctrl or is a
 // function key, except Esc and the number box's Enter. `refused`, if given, hears of a
-// key whose control could not be pressed.
+// key whose control could not be pressed. The keys that count only inside a control built
+// on the about panel's first show wait for installAboutPanelKeys; Esc, the window's, is
+// made here and presses nothing while the panel is not built.
 void installKeyboardAccess(ControlFace& window, std::function<void(DesignKey)> refused = {});
+// The keys left out above: call once the about panel has been built.
+void installAboutPanelKeys(ControlFace& window, std::function<void(DesignKey)> refused = {});
 
 }  // namespace sorvane

@@ -74,13 +74,7 @@ TForm1::TForm1(AudioEngine& audio, ErrorReporter reportError, FileChooser choose
     openQuestionPlayer();
     run_->FormCreate(std::time(nullptr));
     wire();
-    URLLabel1->installEventFilter(this);
-    SpeedButton1->installEventFilter(this);
-    installKeyboardAccess(*this, [this](DesignKey control) {
-        // A sighted learner sees the item greyed out; a screen reader is told why the key
-        // did nothing.
-        if (control == DesignKey(MenuItem::RetryMissed1)) say(this, nothingToRetryText());
-    });
+    installKeyboardAccess(*this, refusedKey());
     installAccessibility(*this, [this](DesignKey control) { return pressControl(*this, control); });
     connect(MediaPlayer1.get(), &MediaPlayer::finished, this, [this] {
         if (!handling_) sayMemoWhenQuiet();
@@ -92,6 +86,14 @@ TForm1::TForm1(AudioEngine& audio, ErrorReporter reportError, FileChooser choose
 }
 
 TForm1::~TForm1() = default;
+
+std::function<void(DesignKey)> TForm1::refusedKey() {
+    return [this](DesignKey control) {
+        // A sighted learner sees the item greyed out; a screen reader is told why the key
+        // did nothing.
+        if (control == DesignKey(MenuItem::RetryMissed1)) say(this, nothingToRetryText());
+    };
+}
 
 void TForm1::openQuestionPlayer() {
     // The bare name when the current directory has it, as the media layer expects;
@@ -182,9 +184,15 @@ void TForm1::wire() {
         connect(action(item->key), &QAction::triggered, this,
                 [this, speed] { guarded([this, speed] { setListeningSpeed(speed); }); });
     }
+    connect(BitBtn3, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(this, &QWidget::customContextMenuRequested, this, &TForm1::rightClick);
+}
+
+void TForm1::finishAboutPanel() {
+    URLLabel1->installEventFilter(this);
+    SpeedButton1->installEventFilter(this);
     connect(SpeedButton1, &QAbstractButton::clicked, this,
             [this] { guarded([this] { SpeedButton1Click(); }); });
-    connect(BitBtn3, &QAbstractButton::clicked, this, &QWidget::close);
     connect(URLLabel1, &TURLLabel::openFailed, this, [this](const QUrl& url) {
         // The address stays on screen, selectable, for the user to copy.
         guarded([this, url] {
@@ -195,7 +203,9 @@ void TForm1::wire() {
                              .arg(url.toString()));
         });
     });
-    connect(this, &QWidget::customContextMenuRequested, this, &TForm1::rightClick);
+    installAboutPanelKeys(*this, refusedKey());
+    installAboutPanelAccessibility(
+        *this, [this](DesignKey control) { return pressControl(*this, control); });
 }
 
 double TForm1::listeningSpeed() const { return kSpeedItems[speedIndex_]->speed; }
@@ -265,12 +275,17 @@ void TForm1::SpeedButton1Click() { hideAboutPanel(); }
 // The panel lies over the answer area: while it is shown the keyboard stays on it, so
 // Space cannot answer a covered question.
 void TForm1::showAboutPanel() {
+    if (!Panel2) {
+        buildAboutPanel();
+        finishAboutPanel();
+    }
     if (Panel2->isHidden()) focusBeforePanel_ = focusWidget();
     Panel2->show();
     URLLabel1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::hideAboutPanel() {
+    if (!Panel2) return;
     Panel2->hide();
     if (focusBeforePanel_ && focusBeforePanel_->isVisibleTo(this) && focusBeforePanel_->isEnabled())
         focusBeforePanel_->setFocus(Qt::OtherFocusReason);

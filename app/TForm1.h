@@ -145,6 +145,7 @@ public:
     QAction* MODE1 = nullptr;
     QLabel* Label3 = nullptr;
     QAction* website1 = nullptr;
+    // The about panel and its controls: nullptr until the panel is first shown.
     CaptionPanel* Panel2 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
     TURLLabel* URLLabel1 = nullptr;
@@ -178,6 +179,10 @@ private:
     // controls' caption and colour, cursor, focus, glyph, label fitting, first visibility.
     void applyRow(QWidget* built, const DesignRow& row);
     void bindMembers();
+    // The about panel's controls, on its first show (see builtOnFirstShow): built in the
+    // table's order and stacking, then their wiring, keys and screen-reader texts.
+    void buildAboutPanel();
+    void finishAboutPanel();
     void applyDesignStates();
     void buildTabOrder();
     QAction* menuAction(MenuItem item) const {
@@ -185,6 +190,8 @@ private:
     }
 
     void wire();
+    // What the window does with a key whose control could not be pressed.
+    std::function<void(DesignKey)> refusedKey();
     void openQuestionPlayer();
     // Runs one handler, after the one under way if any; an error it raises is reported
     // and the event loop goes on. A close asked for meanwhile happens once it returns.

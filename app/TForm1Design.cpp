@@ -182,7 +182,9 @@ void TForm1::buildDesign() {
 
     labelFitter_ = new LabelFitter(this);
     // Created in table order, so later controls lie above earlier ones.
-    for (const DesignRow& row : kDesignTable) buildControl(row);
+    for (const DesignRow& row : kDesignTable) {
+        if (!builtOnFirstShow(row)) buildControl(row);
+    }
     bindMembers();
     // The run's question player: on the memo's panel, as the design has it, but no widget.
     MediaPlayer1 = std::make_unique<MediaPlayer>(audio_, Panel1);
@@ -191,6 +193,36 @@ void TForm1::buildDesign() {
     buildTabOrder();
     new LabelClick(Label3, [this] { guarded([this] { Label3Click(); }); });
     new LabelClick(Label4, [this] { guarded([this] { Label4Click(); }); });
+}
+
+void TForm1::buildAboutPanel() {
+    for (const DesignRow& row : kDesignTable) {
+        if (builtOnFirstShow(row)) buildControl(row);
+    }
+    // Stacked, and listed among the window's children, where the table's order puts it:
+    // under the first control after it that was built with the window.
+    const DesignRow& panel = designRow(WindowControl::Panel2);
+    bool after = false;
+    for (const DesignRow& row : kDesignTable) {
+        if (&row == &panel) {
+            after = true;
+            continue;
+        }
+        if (!after || row.parent || builtOnFirstShow(row)) continue;
+        QWidget* above = widget(row.key);
+        if (above && !above->isWindow()) {
+            widget(panel.key)->stackUnder(above);
+            break;
+        }
+    }
+    const auto own = [this](WindowControl control) {
+        return windowWidgets_[static_cast<std::size_t>(control)];
+    };
+    Panel2 = qobject_cast<CaptionPanel*>(own(WindowControl::Panel2));
+    SpeedButton1 = qobject_cast<QToolButton*>(own(WindowControl::SpeedButton1));
+    URLLabel1 = qobject_cast<TURLLabel*>(own(WindowControl::URLLabel1));
+    Label5 = qobject_cast<QLabel*>(own(WindowControl::Label5));
+    LLicense = qobject_cast<QLabel*>(own(WindowControl::LLicense));
 }
 
 QWidget* TForm1::widget(DesignKey key) const {
@@ -428,12 +460,7 @@ void TForm1::bindMembers() {
     MODE1 = menuAction(MenuItem::MODE1);
     Label3 = qobject_cast<QLabel*>(own(WindowControl::Label3));
     website1 = menuAction(MenuItem::website1);
-    Panel2 = qobject_cast<CaptionPanel*>(own(WindowControl::Panel2));
-    SpeedButton1 = qobject_cast<QToolButton*>(own(WindowControl::SpeedButton1));
-    URLLabel1 = qobject_cast<TURLLabel*>(own(WindowControl::URLLabel1));
     Label4 = qobject_cast<QLabel*>(own(WindowControl::Label4));
-    Label5 = qobject_cast<QLabel*>(own(WindowControl::Label5));
-    LLicense = qobject_cast<QLabel*>(own(WindowControl::LLicense));
     Edit2 = qobject_cast<QLineEdit*>(run(Control::Edit2));
     SpeedButton2 = qobject_cast<QToolButton*>(run(Control::SpeedButton2));
     number1 = menuAction(MenuItem::number1);

@@ -5,6 +5,7 @@
 // The about panel (shown by "web", hidden by its "close") and the help viewer.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,90 @@ TEST_F(AboutPanelTest, WebShowsThePanelAndCloseHidesItChangingNothingElse) {
         EXPECT_EQ(snapshotOthers(*window), before);
         EXPECT_EQ(window->focusWidget(), focus);
         EXPECT_TRUE(errors.isEmpty());
+    }
+}
+
+// The widgets `parent` lists, in its children's order (the order they are stacked in, the
+// later above), and the objects its accessible interface lists, in order: named ones only.
+QStringList childOrder(QWidget* parent) {
+    QStringList names;
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && !widget->isWindow() && !widget->objectName().isEmpty())
+            names << widget->objectName();
+    }
+    return names;
+}
+
+QStringList accessibleChildOrder(QWidget* parent) {
+    QStringList names;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(parent);
+    if (!iface) return names;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (child && child->object() && !child->object()->objectName().isEmpty())
+            names << child->object()->objectName();
+    }
+    return names;
+}
+
+// The panel and what lies on it are built when it is first shown, by any of its routes,
+// and then stand where the design puts them: stacked, and listed to screen readers,
+// between the controls created before and after it.
+TEST_F(AboutPanelTest, IsBuiltOnItsFirstShowWhereTheDesignPutsIt) {
+    const QStringList windowChildren = {"Label2",  "Lmonsu",       "LCount",   "LSei",   "Label3",
+                                        "Label4",  "SpeedButton2", "BtHiraku", "Panel1", "BtKiku",
+                                        "BtNext",  "BitBtn1",      "BitBtn2",  "Edit1",  "BitBtn3",
+                                        "BitBtn4", "BtHint",       "Panel2",   "Edit2"};
+    const QStringList panelChildren = {"SpeedButton1", "URLLabel1", "Label5", "LLicense"};
+    struct Row {
+        const char* name;
+        std::function<void(TForm1&)> showPanel;
+    };
+    const Row rows[] = {
+        {"label web", [](TForm1& w) { QTest::mouseClick(w.Label4, Qt::LeftButton); }},
+        {"menu web site", [](TForm1& w) { w.website1->trigger(); }},
+        {"Shift+F1", [](TForm1& w) { QTest::keyClick(&w, Qt::Key_F1, Qt::ShiftModifier); }},
+        {"the label's press action",
+         [](TForm1& w) {
+             QAccessibleInterface* label = QAccessible::queryAccessibleInterface(w.Label4);
+             ASSERT_NE(label, nullptr);
+             ASSERT_NE(label->actionInterface(), nullptr);
+             label->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto window = makeActiveWindow();
+        // Not built: nothing of it is there, and its close key, Esc, presses nothing.
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        for (const QString& name : QStringList{"Panel2"} + panelChildren)
+            EXPECT_EQ(window->findChild<QWidget*>(name), nullptr) << name.toStdString();
+        for (const QWidget* member :
+             {static_cast<QWidget*>(window->Panel2), static_cast<QWidget*>(window->SpeedButton1),
+              static_cast<QWidget*>(window->URLLabel1), static_cast<QWidget*>(window->Label5),
+              static_cast<QWidget*>(window->LLicense)})
+            EXPECT_EQ(member, nullptr);
+
+        row.showPanel(*window);
+        ASSERT_NE(window->Panel2, nullptr);
+        EXPECT_FALSE(window->Panel2->isHidden());
+        EXPECT_EQ(window->focusWidget(), window->URLLabel1);
+        EXPECT_EQ(childOrder(window.get()), windowChildren);
+        EXPECT_EQ(childOrder(window->Panel2), panelChildren);
+        EXPECT_EQ(accessibleChildOrder(window.get()), windowChildren);
+        EXPECT_EQ(accessibleChildOrder(window->Panel2), panelChildren);
+
+        // Closed and shown again, it is the same panel, built once.
+        CaptionPanel* panel = window->Panel2;
+        QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(panel->isHidden());
+        row.showPanel(*window);
+        EXPECT_EQ(window->Panel2, panel);
+        EXPECT_FALSE(panel->isHidden());
+        EXPECT_EQ(window->findChildren<CaptionPanel*>().size(), 1);
+        EXPECT_EQ(childOrder(window.get()), windowChildren);
+        EXPECT_TRUE(errors.isEmpty()) << joined(errors).toStdString();
     }
 }
 
@@ -179,10 +264,10 @@ TEST_F(HelpTest, OpensCentredOverTheWindowShowingTheShippedPageWithoutSideScroll
 TEST_F(AboutPanelTest, ALinkTheDesktopCannotOpenIsShownWithItsAddress) {
     auto window = makeWindow();
     window->show();
+    window->website1->trigger();
     window->URLLabel1->setUrlOpener([](const QUrl&, std::function<void()> onFailure) {
         onFailure();  // as when no browser is installed
     });
-    window->website1->trigger();
     QTest::mousePress(window->URLLabel1, Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(window->URLLabel1->text())) << errors.first().toStdString();

@@ -89,6 +89,7 @@ class AccessibilityTest : public WindowTest {};
 TEST_F(AccessibilityTest, EveryControlHasANameADescriptionAndItsRole) {
     auto window = makeWindow();
     window->show();
+    showAboutPanelOnce(*window);
     for (const NamedRow& row : kControls) {
         SCOPED_TRACE(row.control);
         QObject* control = controlNamed(*window, row.control);
@@ -114,6 +115,7 @@ TEST_F(AccessibilityTest, EveryControlHasANameADescriptionAndItsRole) {
 // A control added to the design without a row here (and a name) fails this.
 TEST_F(AccessibilityTest, TheTableCoversEveryNamedWidget) {
     auto window = makeWindow();
+    showAboutPanelOnce(*window);
     std::set<QString> listed;
     for (const NamedRow& row : kControls) listed.insert(QLatin1String(row.control));
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
@@ -179,7 +181,7 @@ TEST_F(AccessibilityTest, TheClickableLabelsAndTheLinkArePressedThroughTheirActi
 
     QAccessibleActionInterface* about = accessibleOf(window->Label4)->actionInterface();
     ASSERT_NE(about, nullptr);
-    EXPECT_TRUE(window->Panel2->isHidden());
+    EXPECT_EQ(window->Panel2, nullptr);  // built on its first show
     about->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(window->Panel2->isHidden());
 
@@ -222,7 +224,7 @@ TEST_F(AccessibilitySoundTest, StatesAndNamesFollowTheRun) {
     const auto next = [](TForm1& w) { QTest::mouseClick(w.BtNext, Qt::LeftButton); };
     const Step steps[] = {
         {"start",
-         [](TForm1&) {},
+         [](TForm1& w) { showAboutPanelOnce(w); },
          {{"BtKiku", true, false},
           {"BtNext", true, false},
           {"BitBtn1", true, true},

@@ -4,6 +4,7 @@
 
 #include "AppTestSupport.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
+#include "app/CaptionPanel.h"
 #include "run/QuizRun.h"
 #include "sound/AudioEngine.h"
 
@@ -111,6 +114,13 @@ std::unique_ptr<TForm1> WindowTest::makeWindow(const QString& dataFolder) {
             return nextChoice_;
         },
         dataFolder);
+}
+
+void showAboutPanelOnce(TForm1& window) {
+    window.website1->trigger();
+    ASSERT_NE(window.SpeedButton1, nullptr);
+    window.SpeedButton1->click();
+    ASSERT_TRUE(window.Panel2->isHidden());
 }
 
 std::unique_ptr<TForm1> WindowTest::makeActiveWindow(const QString& dataFolder) {

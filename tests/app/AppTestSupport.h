@@ -38,6 +38,9 @@ QString joined(const QStringList& list);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // The answer button whose caption is `caption`, or nothing.
 QPushButton* buttonCarrying(TForm1& window, const QString& caption);
+// The about panel is built on its first show: shows it as "web site" does and closes it
+// as "close" does, leaving it built and hidden and the focus where it was.
+void showAboutPanelOnce(TForm1& window);
 // Delivers everything posted so far: returns once a call queued behind it has run (false
 // only if it never did, which the event loop would have to hang for).
 bool deliverPostedEvents();

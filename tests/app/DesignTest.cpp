@@ -102,6 +102,7 @@ class DesignTest : public WindowTest {};
 
 TEST_F(DesignTest, EveryControlHasItsParentPlaceLookAndFirstState) {
     auto window = makeWindow();
+    showAboutPanelOnce(*window);
     for (const ControlRow& row : kControls) {
         SCOPED_TRACE(row.name);
         auto* widget = window->findChild<QWidget*>(QString::fromLatin1(row.name));
@@ -148,6 +149,7 @@ TEST_F(DesignTest, WindowAboutPanelMemoAndQuestionPlayer) {
     EXPECT_EQ(window->maximumSize(), QSize(469, 311));
     EXPECT_FALSE(window->windowIcon().isNull());
 
+    showAboutPanelOnce(*window);
     EXPECT_EQ(window->Panel2->caption(), QStringLiteral("Sorvane ver.1.02"));
     EXPECT_EQ(window->URLLabel1->text(), AppInfo::webAddress());
     EXPECT_TRUE(window->URLLabel1->Executable());
@@ -177,6 +179,7 @@ TEST_F(DesignTest, TheVersionShownIsTheBuilds) {
     const QString version = QStringLiteral(SORVANE_SHOWN_VERSION);
     EXPECT_TRUE(window->Label1->toPlainText().contains(QStringLiteral("ver. ") + version))
         << window->Label1->toPlainText().toStdString();
+    showAboutPanelOnce(*window);
     EXPECT_EQ(window->Panel2->caption().toStdString(),
               (QStringLiteral("Sorvane ver.") + version).toStdString());
     EXPECT_EQ(window->Panel2->accessibleName().toStdString(),
@@ -274,6 +277,7 @@ TEST_F(DesignTest, TabVisitsControlsInDesignOrderSkippingOpenAndClose) {
     EXPECT_EQ(window->BtHiraku->focusPolicy(), Qt::ClickFocus);
     // The about panel's close button and link are reached by Tab while it is shown; a
     // click on them leaves the focus where it was.
+    showAboutPanelOnce(*window);
     EXPECT_EQ(window->SpeedButton1->focusPolicy(), Qt::TabFocus);
     EXPECT_EQ(window->URLLabel1->focusPolicy(), Qt::TabFocus);
     EXPECT_EQ(window->SpeedButton2->focusPolicy(), Qt::NoFocus);
@@ -335,7 +339,7 @@ TEST_F(DesignTest, LaterControlsLieAboveEarlierOnes) {
     window->Edit1->show();
     EXPECT_EQ(window->childAt(100, 215), window->Edit1);
     // The about panel covers the memo's lower part and the answer area.
-    window->Panel2->show();
+    window->Label4Click();
     for (const QPoint p : {QPoint(100, 150), QPoint(100, 215), QPoint(100, 240)}) {
         const QWidget* hit = window->childAt(p);
         ASSERT_NE(hit, nullptr);

@@ -107,7 +107,8 @@ public:
         if (control_ == QLatin1String("Label3"))
             return window_.helpViewer() && !window_.helpViewer()->isHidden();
         if (control_ == QLatin1String("PopupMenu1")) return window_.PopupMenu1->isVisible();
-        if (control_ == QLatin1String("Label4")) return !window_.Panel2->isHidden();
+        if (control_ == QLatin1String("Label4"))
+            return window_.Panel2 && !window_.Panel2->isHidden();
         if (control_ == QLatin1String("URLLabel1")) return opened_ == 1;
         ADD_FAILURE() << "no way to see a click on " << control_.toStdString();
         return false;
@@ -123,6 +124,11 @@ private:
 // Puts a control into a state, as the run or the learner would.
 void setState(TForm1& window, const QString& control, State state) {
     QObject* target = window.findChild<QObject*>(control);
+    // The about panel's controls are built on its first show.
+    if (!target) {
+        showAboutPanelOnce(window);
+        target = window.findChild<QObject*>(control);
+    }
     if (control == QLatin1String("PopupMenu1") || qobject_cast<QAction*>(target)) {
         // A menu item can be clicked while the menu can open, which it can after OPEN.
         // (RETRY MISSED is disabled on its own too; its own test follows the run.)
@@ -334,13 +340,17 @@ TEST_F(KeyboardTest, TheAboutPanelWorksFromTheKeyboard) {
         before->setFocus();
         ASSERT_EQ(window->focusWidget(), before);
         int opened = 0;
-        window->URLLabel1->setUrlOpener(
-            [&opened](const QUrl&, std::function<void()>) { ++opened; });
         QSignalSpy upper(window->BitBtn1, &QAbstractButton::clicked);
         QSignalSpy lower(window->BitBtn2, &QAbstractButton::clicked);
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
             QTest::keyClick(window->focusWidget(), step.key, step.modifiers);
+            // The link exists from the panel's first show on.
+            if (&step == &steps[0]) {
+                ASSERT_NE(window->URLLabel1, nullptr);
+                window->URLLabel1->setUrlOpener(
+                    [&opened](const QUrl&, std::function<void()>) { ++opened; });
+            }
             EXPECT_EQ(!window->Panel2->isHidden(), step.shown);
             QWidget* expected =
                 step.focus ? window->findChild<QWidget*>(QLatin1String(step.focus)) : before;
