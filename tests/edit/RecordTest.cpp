@@ -222,16 +222,16 @@ TEST_F(EditorRecordServerTest, AServerLostMidTakeEndsItWithWhatWasRecordedAndOne
     ASSERT_TRUE(pulseServer("kill"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !editor.window().recording(); }, testing::kHangBoundMs));
-    // A moment for a second message, were there one.
-    QTest::qWait(300);
+    // No server: Record is disabled once the input is asked for again, which comes after
+    // any message the take's end would give.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.named("Record")->isEnabled(); },
+                                testing::kHangBoundMs));
     ASSERT_EQ(editor.told.size(), 1) << editor.told.join("\n").toStdString();
     EXPECT_TRUE(editor.told.front().contains("went away")) << editor.told.front().toStdString();
     // What was recorded, the tone, is the question's sound.
     EXPECT_EQ(soundLine(editor), "q001.wav");
     EXPECT_TRUE(QFileInfo::exists(folder_.filePath("q001.wav")));
-    // No server: Record is disabled; a server back on the socket enables it again.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.named("Record")->isEnabled(); },
-                                testing::kHangBoundMs));
+    // A server back on the socket enables it again.
     ASSERT_TRUE(pulseServer("start"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.named("Record")->isEnabled(); },
                                 testing::kHangBoundMs));
@@ -308,7 +308,8 @@ TEST(EditorNoServerTest, RecordIsDisabledWithItsReasonAfterTheFirstPaint) {
 TEST(EditorNoServerTest, TheServerIsNotAskedBeforeTheWindowIsPainted) {
     QSignalSpy answers(&audioEngine(), &AudioEngine::defaultInputFound);
     EditorWindow window(audioEngine(), EditorWindow::Services{});
-    // Hidden, it is never painted: nothing is asked however long it waits.
+    // Hidden, it is never painted: nothing is asked however long it waits. An ask would
+    // be answered at once, so half a second is long enough to see one.
     QTest::qWait(500);
     EXPECT_EQ(answers.count(), 0);
     window.show();
