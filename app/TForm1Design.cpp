@@ -33,6 +33,7 @@
 #include "app/CaptionPanel.h"
 #include "app/ControlDesign.h"
 #include "app/DesignFont.h"
+#include "app/FileIcon.h"
 #include "app/TForm1.h"
 #include "controls/URLLabel.h"
 #include "run/ControlTable.h"
@@ -112,22 +113,22 @@ private:
 
 // An enabled glyph and its greyed twin, each at 1x and 2x.
 QIcon glyph(const QString& name) {
-    QIcon icon;
+    std::vector<IconFile> files;
     for (const auto& [suffix, size] :
          {std::pair{QString(), 16}, std::pair{QStringLiteral("@2x"), 32}}) {
-        icon.addFile(QStringLiteral(":/images/%1%2.png").arg(name, suffix), QSize(size, size),
-                     QIcon::Normal);
-        icon.addFile(QStringLiteral(":/images/%1-disabled%2.png").arg(name, suffix),
-                     QSize(size, size), QIcon::Disabled);
+        files.push_back({QStringLiteral(":/images/%1%2.png").arg(name, suffix), QSize(size, size),
+                         QIcon::Normal});
+        files.push_back({QStringLiteral(":/images/%1-disabled%2.png").arg(name, suffix),
+                         QSize(size, size), QIcon::Disabled});
     }
-    return icon;
+    return fileIcon(files);
 }
 
 QIcon programIcon() {
-    QIcon icon;
+    std::vector<IconFile> files;
     for (int size : {32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/images/icon-%1.png").arg(size), QSize(size, size));
-    return icon;
+        files.push_back({QStringLiteral(":/images/icon-%1.png").arg(size), QSize(size, size)});
+    return fileIcon(files);
 }
 
 }  // namespace

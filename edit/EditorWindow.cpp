@@ -30,8 +30,10 @@
 #include <exception>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "app/Accessibility.h"
+#include "app/FileIcon.h"
 #include "edit/EditCommands.h"
 #include "edit/LevelMeter.h"
 #include "edit/LiveCheck.h"
@@ -128,11 +130,10 @@ EditorWindow::EditorWindow(AudioEngine& engine, Services services, QWidget* pare
       engine_(engine),
       recorder_(std::make_unique<TakeRecorder>(engine)) {
     setObjectName(QStringLiteral("EditorWindow"));
-    QIcon icon;
-    for (int size : {32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/edit/edit-icon-%1.png").arg(size), QSize(size, size));
-    }
-    setWindowIcon(icon);
+    std::vector<IconFile> iconFiles;
+    for (int size : {32, 48, 64, 128, 256})
+        iconFiles.push_back({QStringLiteral(":/edit/edit-icon-%1.png").arg(size), QSize(size, size)});
+    setWindowIcon(fileIcon(iconFiles));
     buildParts();
     buildMenus();
     connectParts();
