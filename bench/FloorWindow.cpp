@@ -21,7 +21,8 @@
 
 namespace sorvane::bench {
 
-std::unique_ptr<QWidget> makeFloorWindow() {
+std::unique_ptr<QWidget> makeFloorWindow(
+    const std::function<void(QWidget&, const DesignRow&)>& dress) {
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(QStringLiteral("Floor"));
     QMenu* menu = nullptr;
@@ -42,6 +43,7 @@ std::unique_ptr<QWidget> makeFloorWindow() {
         switch (row.widget) {
             case Widget::Window:
                 window->setFixedSize(row.width, row.height);
+                if (dress) dress(*window, row);
                 continue;
             case Widget::Label:
             case Widget::Link:
@@ -89,6 +91,7 @@ std::unique_ptr<QWidget> makeFloorWindow() {
         }
         widget->setGeometry(row.x, row.y, row.width, row.height);
         if (row.hidden) widget->hide();
+        if (dress) dress(*widget, row);
         built[keyOf(row.key)] = widget;
     }
     return window;

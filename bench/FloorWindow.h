@@ -4,9 +4,14 @@
 
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class QWidget;
+
+namespace sorvane {
+struct DesignRow;
+}
 
 namespace sorvane::bench {
 
@@ -15,6 +20,8 @@ namespace sorvane::bench {
 // buttons, the pop-up menu with its items and speed submenu), each where the design puts
 // it, built the usual way with default fonts and no files: what any such window costs to
 // start, so that the program's start-up is measured against its own design's floor.
-std::unique_ptr<QWidget> makeFloorWindow();
+// `dress`, when given, is called on each control with its design row, once it is placed.
+std::unique_ptr<QWidget> makeFloorWindow(
+    const std::function<void(QWidget&, const DesignRow&)>& dress = {});
 
 }  // namespace sorvane::bench
