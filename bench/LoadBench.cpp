@@ -98,12 +98,13 @@ void readCountLinesBench(benchmark::State& state, const std::string* path) {
     state.counters["lines"] = static_cast<double>(lines);
 }
 
-void loadBench(benchmark::State& state, const std::string* path) {
+void loadBench(benchmark::State& state, const std::string* path,
+               LineStore::Utf8Evidence evidence) {
     std::size_t bytes = 0;
     const std::size_t lines = readAndCountLines(*path, bytes);
     for (auto _ : state) {
         LineStore store;
-        store.ReadFile(*path);
+        store.ReadFile(*path, evidence);
         benchmark::DoNotOptimize(store.Count());
     }
 
@@ -111,7 +112,7 @@ void loadBench(benchmark::State& state, const std::string* path) {
     LineStore store;
     const std::size_t before = sorvane::bench::heapInUse();
     sorvane::bench::resetHeapPeak();
-    store.ReadFile(*path);
+    store.ReadFile(*path, evidence);
     const std::size_t peak = sorvane::bench::heapPeak() - before;
     if (static_cast<std::size_t>(store.Count()) != lines ||
         store.Get(3).substr(0, 11) != "sounds/unit" || store.Get(2) != "14") {
@@ -134,8 +135,15 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("ReadCountLines/" + name).c_str(), readCountLinesBench,
                                      &path)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Load/" + name).c_str(), loadBench, &path)
+        // As the player reads it; the quiz checker asks for every byte that is no UTF-8,
+        // which only a Shift-JIS file has.
+        benchmark::RegisterBenchmark(("Load/" + name).c_str(), loadBench, &path,
+                                     LineStore::Utf8Evidence::FirstByte)
             ->Unit(benchmark::kMillisecond);
+        if (name.find("Shift-JIS") != std::string::npos)
+            benchmark::RegisterBenchmark(("LoadForCheck/" + name).c_str(), loadBench, &path,
+                                         LineStore::Utf8Evidence::All)
+                ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

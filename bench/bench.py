@@ -228,6 +228,11 @@ def main():
                       f"{base['cpu_ms']:.0f} ms ({mb / base['cpu_ms'] * 1e3:.0f} MB/s)")
         report.budget(f"Load {enc} time / read-and-count time", full["cpu_ms"] / base["cpu_ms"],
                       limit)
+        check = load.get(f"LoadForCheck/{enc}")
+        if check:
+            report.figure(f"{enc}: as the quiz checker reads it (every byte that is no UTF-8) "
+                          f"{check['cpu_ms']:.0f} ms, {check['cpu_ms'] / base['cpu_ms']:.2f}x "
+                          "(no budget)")
     for enc, _ in texts:
         full = load[f"Load/{enc}"]
         # Decoding keeps the raw file and its text alive together. Half-width katakana

@@ -101,6 +101,20 @@ void compareLoad(std::string_view bytes) {
     check(sameBytes(report.undecodable, want.undecodable), "report: undecodable bytes");
     check(sameBytes(report.notUtf8, want.notUtf8), "report: bytes that are no UTF-8");
     check(report.utf8Characters == want.utf8Characters, "report: UTF-8 characters");
+
+    // The player's reading stops checking UTF-8 at the first bad byte: the same lines.
+    sorvane::LineStore brief;
+    const sorvane::LoadReport first =
+        brief.ReadFile(path, sorvane::LineStore::Utf8Evidence::FirstByte);
+    check(brief.Count() == store.Count(), "player's reading: as many lines");
+    for (int i = 0; i < brief.Count(); ++i) {
+        check(brief.Get(i) == store.Get(i), "player's reading: each line the same");
+    }
+    check(first.encoding == want.encoding, "player's reading: encoding");
+    check(first.notUtf8.count == (want.notUtf8.count == 0 ? 0u : 1u) &&
+              (first.notUtf8.first.empty() ||
+               first.notUtf8.first.front().offset == want.notUtf8.first.front().offset),
+          "player's reading: the first byte that is no UTF-8");
 }
 
 }  // namespace

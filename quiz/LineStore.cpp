@@ -56,7 +56,7 @@ int clampedLine(std::size_t line) {
 
 }  // namespace
 
-LoadReport LineStore::ReadFile(const std::string& path) {
+LoadReport LineStore::ReadFile(const std::string& path, Utf8Evidence evidence) {
     // The text ends at the first NUL. Both it and the lines are looked for in each
     // piece as it is read, while the piece is in the cache; the count sizes the index
     // exactly, since fresh memory is costly on large files.
@@ -93,7 +93,8 @@ LoadReport LineStore::ReadFile(const std::string& path) {
 
     // One pass cuts the lines and checks the text as UTF-8. Text that is not UTF-8 is
     // Shift-JIS, and the report keeps the bytes that made it so and the UTF-8
-    // characters between them, which tell a UTF-8 file spoilt by a stray byte.
+    // characters between them (up to the first such byte only, when asked), which tell
+    // a UTF-8 file spoilt by a stray byte.
     std::size_t lines = 0;
     bool utf8 = true;
     const std::size_t utf8Characters = forEachLineCheckingUtf8(
@@ -107,6 +108,7 @@ LoadReport LineStore::ReadFile(const std::string& path) {
             utf8 = false;
             report.notUtf8.add(
                 {at, clampedLine(lines + 1), static_cast<unsigned char>(text[at])});
+            return evidence == Utf8Evidence::All;
         });
     if (report.nulOffset != LoadReport::kNoNul) {
         report.nulLine =

@@ -21,10 +21,16 @@ namespace sorvane {
 // a single line's text.
 class LineStore {
 public:
+    // How much of a file that is no UTF-8 the report tells: every byte that kept it
+    // from being UTF-8 and every UTF-8 character between them (the quiz checker's
+    // evidence of a spoilt UTF-8 file), or only the first such byte and the characters
+    // before it, which is all the player needs and spares a Shift-JIS file a whole walk.
+    enum class Utf8Evidence { All, FirstByte };
+
     // Reads the whole file, cuts it into lines and decodes it (UTF-8 or Shift-JIS),
     // replacing the lines held, and says what the reading found. On failure throws
     // FileReadError, whose what() is the reason in English, and keeps the previous lines.
-    LoadReport ReadFile(const std::string& path);
+    LoadReport ReadFile(const std::string& path, Utf8Evidence evidence = Utf8Evidence::All);
 
     int Count() const;
     // The view stays valid until the next Add, ReadFile or Clear.

@@ -44,8 +44,10 @@ void forEachLine(std::string_view text, OnLine&& onLine) {
 
 // forEachLine and a UTF-8 check of the same text in one pass over it. onLine as
 // forEachLine calls it; onBad(offset) for each byte that starts no well-formed UTF-8
-// character, which is then stepped over alone (as walkUtf8 does). Returns the
-// well-formed characters beyond ASCII. ASCII is looked at a block at a time.
+// character, which is then stepped over alone (as walkUtf8 does). When onBad returns
+// false the check ends there and the rest is only cut into lines. Returns the
+// well-formed characters beyond ASCII met while checking. ASCII is looked at a block
+// at a time.
 template <typename OnLine, typename OnBad>
 std::size_t forEachLineCheckingUtf8(std::string_view text, OnLine&& onLine, OnBad&& onBad) {
     const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
@@ -82,7 +84,14 @@ std::size_t forEachLineCheckingUtf8(std::string_view text, OnLine&& onLine, OnBa
                     p += length;
                 } else {
                     lineIsBad = true;
-                    onBad(static_cast<std::size_t>(p - begin));
+                    if (!onBad(static_cast<std::size_t>(p - begin))) {
+                        const auto from = static_cast<std::size_t>(line - begin);
+                        forEachLine(text.substr(from),
+                                    [&](std::size_t offset, std::size_t length, LineEnd kind) {
+                                        onLine(from + offset, length, kind);
+                                    });
+                        return characters;
+                    }
                     ++p;
                 }
             } while (p != end && (*p >= 0x80 || (lineIsBad && *p != '\r' && *p != '\n')));

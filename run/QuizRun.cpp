@@ -151,7 +151,7 @@ void QuizRun::OpenFile(const std::string& path) {
     LineStore loaded;
     LoadReport report;
     try {
-        report = loaded.ReadFile(QuizFileName);
+        report = loaded.ReadFile(QuizFileName, LineStore::Utf8Evidence::FirstByte);
     } catch (const FileReadError& error) {
         throw QuizOpenError::unreadable(QuizFileName, error);
     }

@@ -88,7 +88,8 @@ struct Scan {
     bool operator==(const Scan&) const = default;
 };
 
-Scan scanInOnePass(std::string_view text) {
+// With `untilFirstBad`, the check ends at the first bad byte and the rest is only cut.
+Scan scanInOnePass(std::string_view text, bool untilFirstBad = false) {
     Scan scan;
     scan.characters = forEachLineCheckingUtf8(
         text,
@@ -96,11 +97,14 @@ Scan scanInOnePass(std::string_view text) {
             scan.lines.emplace_back(text.substr(offset, length));
             scan.ends.push_back(end);
         },
-        [&](std::size_t at) { scan.bad.push_back(at); });
+        [&](std::size_t at) {
+            scan.bad.push_back(at);
+            return !untilFirstBad;
+        });
     return scan;
 }
 
-Scan scanApart(std::string_view text) {
+Scan scanApart(std::string_view text, bool untilFirstBad = false) {
     Scan scan;
     forEachLine(text, [&](std::size_t offset, std::size_t length, LineEnd end) {
         scan.lines.emplace_back(text.substr(offset, length));
@@ -110,6 +114,11 @@ Scan scanApart(std::string_view text) {
                           scan.bad.push_back(at);
                           return true;
                       }).characters;
+    if (untilFirstBad && !scan.bad.empty()) {
+        scan.bad.resize(1);
+        const auto keepGoing = [](std::size_t) { return true; };
+        scan.characters = walkUtf8(text.substr(0, scan.bad.front()), keepGoing).characters;
+    }
     return scan;
 }
 
@@ -136,6 +145,7 @@ TEST(ForEachLineCheckingUtf8, AgreesWithCuttingAndWalkingApart) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         EXPECT_EQ(scanInOnePass(text), scanApart(text));
+        EXPECT_EQ(scanInOnePass(text, true), scanApart(text, true));
     }
 }
 
@@ -162,6 +172,8 @@ TEST(ForEachLineCheckingUtf8, EveryFlawAtEveryOffset) {
             SCOPED_TRACE(testing::Message() << name << " at " << at);
             const std::string text = kJapanese.substr(0, at) + flaw + kJapanese.substr(at);
             ASSERT_EQ(scanInOnePass(text), scanApart(text));
+            // Stopped at the first bad byte, the lines are still all there.
+            ASSERT_EQ(scanInOnePass(text + "\n" + text, true), scanApart(text + "\n" + text, true));
             // Cut at the end of the text as well as inside it.
             ASSERT_EQ(scanInOnePass(text.substr(0, at + flaw.size())),
                       scanApart(text.substr(0, at + flaw.size())));

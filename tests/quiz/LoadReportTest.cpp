@@ -206,6 +206,27 @@ TEST(LoadReport, SaysWhatTheReadingFound) {
         EXPECT_EQ(report.undecodable.count, row.undecodable.size());
         EXPECT_EQ(plain(report.notUtf8), row.notUtf8);
         EXPECT_EQ(report.utf8Characters, row.utf8Characters);
+
+        // The player's reading: the same lines and the same report, but the UTF-8
+        // evidence only up to the first byte that is no UTF-8.
+        LineStore brief;
+        const LoadReport first = brief.ReadFile(file.string(), LineStore::Utf8Evidence::FirstByte);
+        ASSERT_EQ(brief.Count(), store.Count());
+        for (int i = 0; i < store.Count(); ++i) EXPECT_EQ(brief.Get(i), store.Get(i)) << i;
+        EXPECT_EQ(first.encoding, report.encoding);
+        EXPECT_EQ(first.nulLine, report.nulLine);
+        EXPECT_EQ(first.crLf.count, report.crLf.count);
+        EXPECT_EQ(first.lf.count, report.lf.count);
+        EXPECT_EQ(first.cr.count, report.cr.count);
+        EXPECT_EQ(plain(first.undecodable), plain(report.undecodable));
+        std::vector<Bytes> firstBad = row.notUtf8;
+        if (!firstBad.empty()) firstBad.resize(1);
+        EXPECT_EQ(plain(first.notUtf8), firstBad);
+        if (firstBad.empty()) {
+            EXPECT_EQ(first.utf8Characters, report.utf8Characters);
+        } else {
+            EXPECT_LE(first.utf8Characters, report.utf8Characters);
+        }
     }
     std::filesystem::remove(file);
 }
