@@ -26,7 +26,7 @@ import sys
 import threading
 import time
 
-STARTUP_RUNS = 10
+STARTUP_RUNS = 20
 STARTUP_TIMEOUT_S = 30
 
 
