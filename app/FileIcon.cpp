@@ -69,17 +69,12 @@ public:
         return result;
     }
 
+    // QIcon::paint has already fitted and aligned `rect` to the icon's actual size.
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
-        if (drawn.isNull()) return;
-        drawn.setDevicePixelRatio(ratio);
-        const QSize logical = drawn.deviceIndependentSize().toSize();
-        painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - logical.width()) / 2,
-                                                           (rect.height() - logical.height()) / 2),
-                                  logical),
-                            drawn);
+        const qreal ratio =
+            painter->device() ? painter->device()->devicePixelRatioF() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
     }
 
 private:
@@ -111,8 +106,10 @@ private:
             const QSize next = entry.file.size;
             const bool haveFits = have.width() >= size.width() && have.height() >= size.height();
             const bool nextFits = next.width() >= size.width() && next.height() >= size.height();
-            if (nextFits && (!haveFits || area(next) < area(have))) chosen = &entry;
-            else if (!nextFits && !haveFits && area(next) > area(have)) chosen = &entry;
+            if (nextFits && (!haveFits || area(next) < area(have)))
+                chosen = &entry;
+            else if (!nextFits && !haveFits && area(next) > area(have))
+                chosen = &entry;
         }
         return chosen;
     }
@@ -123,8 +120,6 @@ private:
 
 }  // namespace
 
-QIcon fileIcon(const std::vector<IconFile>& files) {
-    return QIcon(new FileIconEngine(files));
-}
+QIcon fileIcon(const std::vector<IconFile>& files) { return QIcon(new FileIconEngine(files)); }
 
 }  // namespace sorvane

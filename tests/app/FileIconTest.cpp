@@ -74,6 +74,19 @@ TEST_F(FileIconTest, DrawsWhatQIconDrawsForEverySizeAndMode) {
                       theirs.pixmap(size, mode).toImage().convertToFormat(QImage::Format_ARGB32));
         }
     }
+    // Painted into a place larger than some images and smaller than others.
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        for (const QRect place : {QRect(0, 0, 40, 40), QRect(3, 5, 12, 20)}) {
+            const auto painted = [&](const QIcon& icon) {
+                QImage image(48, 48, QImage::Format_ARGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                icon.paint(&painter, place, Qt::AlignCenter, mode);
+                return image;
+            };
+            EXPECT_EQ(painted(ours), painted(theirs)) << mode << " in " << place.width();
+        }
+    }
     // On a screen of twice the density the 16-px place takes the 32-px image.
     const QPixmap sharp = ours.pixmap(QSize(16, 16), 2.0);
     EXPECT_EQ(sharp.size(), QSize(32, 32));
