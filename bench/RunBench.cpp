@@ -5,6 +5,8 @@
 // The run's handlers against the fake window on large quizzes: OPEN, RANDOM, and the
 // typed-answer check on every keystroke of a long answer.
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -75,16 +77,27 @@ bool showsIntroduction(const Window& w, int questions) {
            w.controls.text(Control::Lmonsu) == "  全 " + std::to_string(questions) + " 問";
 }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void openBench(benchmark::State& state, int questions, int trailing, bool shiftJis) {
     const std::string& path = numberedQuizFile(questions, trailing, shiftJis);
     Window w;
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         w.open(path);
     }
+    const long faults = minorFaults() - faultsBefore;
     if (!showsIntroduction(w, questions)) {
         state.SkipWithError("OPEN did not show the quiz's introduction");
     }
     state.counters["questions"] = questions;
+    // Fresh pages are much of what a large OPEN costs on some machines.
+    state.counters["page_faults_per_open"] =
+        static_cast<double>(faults) / static_cast<double>(state.iterations());
 }
 
 void randomBench(benchmark::State& state, int questions) {

@@ -259,6 +259,10 @@ def main():
         if op == "Open":
             # Linear, with room for the larger quiz no longer fitting the caches.
             report.budget("OPEN 50k -> 200k questions (linear: 4x)", ms[2] / ms[0], 4.6)
+            report.figure("page faults per OPEN on 50k / 100k / 200k questions (the freed "
+                          "quiz's memory reused or handed back to the kernel): "
+                          + " / ".join(f"{run[f'Open/{n}']['page_faults_per_open']:.0f}"
+                                       for n in sizes))
             continue
         for (a, ta), (b, tb) in zip(zip(sizes, ms), list(zip(sizes, ms))[1:]):
             report.budget(f"{op.upper()} {a // 1000}k -> {b // 1000}k questions", tb / ta, 2.3)
