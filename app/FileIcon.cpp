@@ -122,4 +122,10 @@ private:
 
 QIcon fileIcon(const std::vector<IconFile>& files) { return QIcon(new FileIconEngine(files)); }
 
+QIcon fileIcon(const QString& pattern, std::initializer_list<int> sizes) {
+    std::vector<IconFile> files;
+    for (int size : sizes) files.push_back({pattern.arg(size), QSize(size, size)});
+    return fileIcon(files);
+}
+
 }  // namespace sorvane

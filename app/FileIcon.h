@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include <initializer_list>
 #include <vector>
 
 namespace sorvane {
@@ -25,5 +26,7 @@ struct IconFile {
 // never draws one. The size chosen and the greying of a mode without a file of its own
 // are as QIcon's.
 QIcon fileIcon(const std::vector<IconFile>& files);
+// The same for one normal image per size: `pattern`'s %1 is the size in pixels.
+QIcon fileIcon(const QString& pattern, std::initializer_list<int> sizes);
 
 }  // namespace sorvane

@@ -125,10 +125,7 @@ QIcon glyph(const QString& name) {
 }
 
 QIcon programIcon() {
-    std::vector<IconFile> files;
-    for (int size : {32, 48, 64, 128, 256})
-        files.push_back({QStringLiteral(":/images/icon-%1.png").arg(size), QSize(size, size)});
-    return fileIcon(files);
+    return fileIcon(QStringLiteral(":/images/icon-%1.png"), {32, 48, 64, 128, 256});
 }
 
 }  // namespace

@@ -30,7 +30,6 @@
 #include <exception>
 #include <filesystem>
 #include <set>
-#include <vector>
 
 #include "app/Accessibility.h"
 #include "app/FileIcon.h"
@@ -130,10 +129,7 @@ EditorWindow::EditorWindow(AudioEngine& engine, Services services, QWidget* pare
       engine_(engine),
       recorder_(std::make_unique<TakeRecorder>(engine)) {
     setObjectName(QStringLiteral("EditorWindow"));
-    std::vector<IconFile> iconFiles;
-    for (int size : {32, 48, 64, 128, 256})
-        iconFiles.push_back({QStringLiteral(":/edit/edit-icon-%1.png").arg(size), QSize(size, size)});
-    setWindowIcon(fileIcon(iconFiles));
+    setWindowIcon(fileIcon(QStringLiteral(":/edit/edit-icon-%1.png"), {32, 48, 64, 128, 256}));
     buildParts();
     buildMenus();
     connectParts();
