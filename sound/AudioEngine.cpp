@@ -5,12 +5,6 @@
 #include "sound/AudioEngine.h"
 
 #include <pthread.h>
-#include <pulse/context.h>
-#include <pulse/introspect.h>
-#include <pulse/mainloop-api.h>
-#include <pulse/operation.h>
-#include <pulse/thread-mainloop.h>
-#include <pulse/timeval.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -21,6 +15,7 @@
 
 #include "sound/AudioThread.h"
 #include "sound/ClockSink.h"
+#include "sound/PulseLibrary.h"
 #include "sound/PulseSink.h"
 
 namespace sorvane {
@@ -52,11 +47,11 @@ AudioEngine::Playback::Playback(std::unique_ptr<AudioDecoder> source, FeedLoop::
     : loop_(std::move(source), std::move(notify), FeedLoop::Clock::now()) {}
 
 AudioEngine::Lock::Lock(AudioEngine& engine) : mainloop_(engine.mainloop_) {
-    if (mainloop_) pa_threaded_mainloop_lock(mainloop_);
+    if (mainloop_) pulse().threaded_mainloop_lock(mainloop_);
 }
 
 AudioEngine::Lock::~Lock() {
-    if (mainloop_) pa_threaded_mainloop_unlock(mainloop_);
+    if (mainloop_) pulse().threaded_mainloop_unlock(mainloop_);
 }
 
 AudioEngine::AudioEngine() = default;
@@ -75,21 +70,21 @@ AudioEngine::~AudioEngine() {
             posted_.clear();
             dropContext();
         }
-        pa_threaded_mainloop_stop(mainloop_);
-        pa_threaded_mainloop_free(mainloop_);
+        pulse().threaded_mainloop_stop(mainloop_);
+        pulse().threaded_mainloop_free(mainloop_);
     }
 }
 
 void AudioEngine::ensureStarted() {
     if (mainloop_) return;
-    mainloop_ = pa_threaded_mainloop_new();
+    mainloop_ = pulse().threaded_mainloop_new();
     if (!mainloop_) {
         std::cerr << "Sorvane: cannot start the audio thread\n";
         std::abort();
     }
-    pa_threaded_mainloop_set_name(mainloop_, "sorvane-audio");
-    api_ = pa_threaded_mainloop_get_api(mainloop_);
-    if (pa_threaded_mainloop_start(mainloop_) < 0) {
+    pulse().threaded_mainloop_set_name(mainloop_, "sorvane-audio");
+    api_ = pulse().threaded_mainloop_get_api(mainloop_);
+    if (pulse().threaded_mainloop_start(mainloop_) < 0) {
         std::cerr << "Sorvane: cannot start the audio thread\n";
         std::abort();
     }
@@ -205,7 +200,7 @@ void AudioEngine::askDefaultInput() {
 void AudioEngine::lookUpDefaultInput() {
     if (inputLookup_) return;  // the answer under way answers this question too
     inputFound_.clear();
-    inputLookup_ = pa_context_get_source_info_by_name(
+    inputLookup_ = pulse().context_get_source_info_by_name(
         context_, "@DEFAULT_SOURCE@",
         [](pa_context*, const pa_source_info* info, int eol, void* self) {
             auto* engine = static_cast<AudioEngine*>(self);
@@ -217,7 +212,7 @@ void AudioEngine::lookUpDefaultInput() {
                     }
                     return;
                 }
-                pa_operation_unref(std::exchange(engine->inputLookup_, nullptr));
+                pulse().operation_unref(std::exchange(engine->inputLookup_, nullptr));
                 engine->answerDefaultInput(eol > 0 ? engine->inputFound_ : QString());
             });
         },
@@ -236,7 +231,7 @@ void AudioEngine::post(std::function<void()> command) {
     posted_.push_back(std::move(command));
     if (!postScheduled_) {
         postScheduled_ = true;
-        pa_mainloop_api_once(
+        pulse().mainloop_api_once(
             api_,
             [](pa_mainloop_api*, void* self) { static_cast<AudioEngine*>(self)->runPosted(); },
             this);
@@ -269,12 +264,12 @@ void AudioEngine::connectSink(const std::shared_ptr<Playback>& playback) {
 
 void AudioEngine::reconnect() {
     dropContext();
-    context_ = pa_context_new(api_, "Sorvane");
+    context_ = pulse().context_new(api_, "Sorvane");
     if (!context_) {
         link_ = Link::Failed;
         return;
     }
-    pa_context_set_state_callback(
+    pulse().context_set_state_callback(
         context_,
         [](pa_context*, void* self) {
             guardAudioThread("a change of the server connection was missed",
@@ -282,7 +277,7 @@ void AudioEngine::reconnect() {
         },
         this);
     link_ = Link::Connecting;
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    if (pulse().context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         link_ = Link::Failed;
     }
 }
@@ -291,21 +286,21 @@ void AudioEngine::dropContext() {
     // Their streams go with the connection.
     fading_.clear();
     if (inputLookup_) {
-        pa_operation_cancel(inputLookup_);
-        pa_operation_unref(std::exchange(inputLookup_, nullptr));
+        pulse().operation_cancel(inputLookup_);
+        pulse().operation_unref(std::exchange(inputLookup_, nullptr));
         answerDefaultInput({});
     }
     if (context_) {
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
+        pulse().context_set_state_callback(context_, nullptr, nullptr);
+        pulse().context_disconnect(context_);
+        pulse().context_unref(context_);
         context_ = nullptr;
     }
     link_ = Link::None;
 }
 
 void AudioEngine::contextChanged() {
-    switch (pa_context_get_state(context_)) {
+    switch (pulse().context_get_state(context_)) {
         case PA_CONTEXT_READY:
             link_ = Link::Ready;
             heard_ = true;
@@ -378,7 +373,7 @@ void AudioEngine::fadeEnded(const AudioSink* sink) {
     }
     // Let go of it after the callback that said so has returned.
     scheduleCleanup();
-    pa_threaded_mainloop_signal(mainloop_, 0);
+    pulse().threaded_mainloop_signal(mainloop_, 0);
 }
 
 void AudioEngine::waitForFades() {
@@ -393,17 +388,17 @@ void AudioEngine::waitForFades() {
         [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
             auto* engine = static_cast<AudioEngine*>(self);
             engine->closingBoundPassed_ = true;
-            pa_threaded_mainloop_signal(engine->mainloop_, 0);
+            pulse().threaded_mainloop_signal(engine->mainloop_, 0);
         },
         this);
-    while (fading() && !closingBoundPassed_) pa_threaded_mainloop_wait(mainloop_);
+    while (fading() && !closingBoundPassed_) pulse().threaded_mainloop_wait(mainloop_);
     api_->time_free(timer);
 }
 
 void AudioEngine::scheduleCleanup() {
     if (cleanupScheduled_) return;
     cleanupScheduled_ = true;
-    pa_mainloop_api_once(
+    pulse().mainloop_api_once(
         api_,
         [](pa_mainloop_api*, void* self) {
             guardAudioThread("ended sounds were kept",

@@ -4,17 +4,17 @@
 
 #include "sound/AudioThread.h"
 
-#include <pulse/timeval.h>
-
 #include <cstdio>
 #include <exception>
+
+#include "sound/PulseLibrary.h"
 
 namespace sorvane {
 
 timeval timeFromNow(std::uint64_t us) noexcept {
     timeval tv;
-    pa_gettimeofday(&tv);
-    pa_timeval_add(&tv, pa_usec_t(us));
+    pulse().gettimeofday(&tv);
+    pulse().timeval_add(&tv, pa_usec_t(us));
     return tv;
 }
 

@@ -4,18 +4,13 @@
 
 #include "sound/PulseSink.h"
 
-#include <pulse/context.h>
-#include <pulse/operation.h>
-#include <pulse/rtclock.h>
-#include <pulse/stream.h>
-#include <pulse/timeval.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
 #include "sound/AudioThread.h"
+#include "sound/PulseLibrary.h"
 
 namespace sorvane {
 
@@ -60,29 +55,29 @@ PulseSink::PulseSink(pa_context* context, pa_mainloop_api* api, AudioFormat form
     sampleSpec.channels = format.channels > 0 && format.channels <= int(PA_CHANNELS_MAX)
                               ? std::uint8_t(format.channels)
                               : 0;
-    if (!pa_sample_spec_valid(&sampleSpec)) {
+    if (!pulse().sample_spec_valid(&sampleSpec)) {
         failed_ = true;
         return;
     }
     // Allocated here: the audio thread's callbacks cannot report a failure to allocate.
     recent_.assign(std::size_t(framesIn(kRecentUs) * channels_), 0.0f);
     scratch_.resize(recent_.size());
-    stream_ = pa_stream_new(context, "Sorvane", &sampleSpec, nullptr);
+    stream_ = pulse().stream_new(context, "Sorvane", &sampleSpec, nullptr);
     if (!stream_) {
         failed_ = true;
         return;
     }
-    pa_stream_set_state_callback(stream_, &PulseSink::onState, this);
-    pa_stream_set_write_callback(stream_, &PulseSink::onWrite, this);
+    pulse().stream_set_state_callback(stream_, &PulseSink::onState, this);
+    pulse().stream_set_write_callback(stream_, &PulseSink::onWrite, this);
     pa_buffer_attr attr;
     attr.maxlength = std::uint32_t(-1);
-    attr.tlength = std::uint32_t(pa_usec_to_bytes(kTargetBufferUs, &sampleSpec));
+    attr.tlength = std::uint32_t(pulse().usec_to_bytes(kTargetBufferUs, &sampleSpec));
     attr.prebuf = std::uint32_t(-1);
     attr.minreq = std::uint32_t(-1);
     attr.fragsize = std::uint32_t(-1);
     const auto flags =
         pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
-    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+    if (pulse().stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         failed_ = true;
     }
 }
@@ -90,16 +85,16 @@ PulseSink::PulseSink(pa_context* context, pa_mainloop_api* api, AudioFormat form
 PulseSink::~PulseSink() {
     for (pa_operation* operation : {drain_, timing_}) {
         if (operation) {
-            pa_operation_cancel(operation);
-            pa_operation_unref(operation);
+            pulse().operation_cancel(operation);
+            pulse().operation_unref(operation);
         }
     }
     if (timer_) api_->time_free(timer_);
     if (!stream_) return;
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    pa_stream_set_write_callback(stream_, nullptr, nullptr);
-    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
+    pulse().stream_set_state_callback(stream_, nullptr, nullptr);
+    pulse().stream_set_write_callback(stream_, nullptr, nullptr);
+    if (PA_STREAM_IS_GOOD(pulse().stream_get_state(stream_))) pulse().stream_disconnect(stream_);
+    pulse().stream_unref(stream_);
 }
 
 std::int64_t PulseSink::framesIn(pa_usec_t us) const noexcept {
@@ -114,7 +109,7 @@ void PulseSink::onWrite(pa_stream*, std::size_t bytes, void* self) {
 
 void PulseSink::onState(pa_stream* stream, void* self) {
     auto* sink = static_cast<PulseSink*>(self);
-    const pa_stream_state_t state = pa_stream_get_state(stream);
+    const pa_stream_state_t state = pulse().stream_get_state(stream);
     if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) {
         sink->failed_ = true;
         if (sink->fading_) {
@@ -127,7 +122,7 @@ void PulseSink::onState(pa_stream* stream, void* self) {
 
 void PulseSink::onDrained(pa_stream*, int success, void* self) {
     auto* sink = static_cast<PulseSink*>(self);
-    pa_operation_unref(sink->drain_);
+    pulse().operation_unref(sink->drain_);
     sink->drain_ = nullptr;
     (success ? sink->drained_ : sink->failed_) = true;
     sink->client_.changed();
@@ -135,8 +130,8 @@ void PulseSink::onDrained(pa_stream*, int success, void* self) {
 
 void PulseSink::write(const float* samples, std::int64_t frames) noexcept {
     if (failed_ || !stream_ || fading_) return;
-    if (pa_stream_write(stream_, samples, std::size_t(frames) * frameBytes_, nullptr, 0,
-                        PA_SEEK_RELATIVE) < 0) {
+    if (pulse().stream_write(stream_, samples, std::size_t(frames) * frameBytes_, nullptr, 0,
+                             PA_SEEK_RELATIVE) < 0) {
         failed_ = true;
         return;
     }
@@ -151,7 +146,7 @@ void PulseSink::write(const float* samples, std::int64_t frames) noexcept {
 void PulseSink::drain() noexcept {
     if (failed_ || !stream_ || drain_ || drained_ || fading_) return;
     // Also starts a stream shorter than the server's start threshold.
-    drain_ = pa_stream_drain(stream_, &PulseSink::onDrained, this);
+    drain_ = pulse().stream_drain(stream_, &PulseSink::onDrained, this);
     if (!drain_) failed_ = true;
 }
 
@@ -164,27 +159,28 @@ std::int64_t PulseSink::playedFrames() const noexcept {
 // interpolated clock: that runs from the stream's start even while the stream waits
 // behind what a sink with a long latency already holds (up to 2 s on a null sink).
 std::int64_t PulseSink::serverPlayedFrames() const noexcept {
-    const pa_timing_info* timing = stream_ ? pa_stream_get_timing_info(stream_) : nullptr;
+    const pa_timing_info* timing = stream_ ? pulse().stream_get_timing_info(stream_) : nullptr;
     if (!timing || timing->read_index_corrupt) return lastPlayed_;
     std::int64_t played =
         timing->read_index / std::int64_t(frameBytes_) - framesIn(timing->sink_usec);
-    if (timing->playing) played += framesIn(pa_timeval_age(&timing->timestamp));
+    if (timing->playing) played += framesIn(pulse().timeval_age(&timing->timestamp));
     lastPlayed_ = std::max(lastPlayed_, played);
     return lastPlayed_;
 }
 
 bool PulseSink::askTiming(Asked what) noexcept {
     if (timing_) return false;
-    timing_ = pa_stream_update_timing_info(stream_, &PulseSink::onTiming, this);
+    timing_ = pulse().stream_update_timing_info(stream_, &PulseSink::onTiming, this);
     asked_ = timing_ ? what : Asked::Nothing;
     return timing_ != nullptr;
 }
 
 void PulseSink::onTiming(pa_stream*, int success, void* self) {
     auto* sink = static_cast<PulseSink*>(self);
-    pa_operation_unref(std::exchange(sink->timing_, nullptr));
+    pulse().operation_unref(std::exchange(sink->timing_, nullptr));
     const Asked what = std::exchange(sink->asked_, Asked::Nothing);
-    const pa_timing_info* timing = success ? pa_stream_get_timing_info(sink->stream_) : nullptr;
+    const pa_timing_info* timing =
+        success ? pulse().stream_get_timing_info(sink->stream_) : nullptr;
     if (timing && timing->read_index_corrupt) timing = nullptr;
     switch (what) {
         case Asked::FadePlace:
@@ -221,22 +217,22 @@ void PulseSink::onTimer(pa_mainloop_api*, pa_time_event*, const timeval*, void* 
 
 bool PulseSink::fadeOut(std::function<void()> faded) noexcept {
     if (failed_ || !stream_ || fading_ || drained_ || written_ == 0 ||
-        pa_stream_get_state(stream_) != PA_STREAM_READY) {
+        pulse().stream_get_state(stream_) != PA_STREAM_READY) {
         return false;
     }
     fading_ = true;
-    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pulse().stream_set_write_callback(stream_, nullptr, nullptr);
     // The fade is the end now.
     if (drain_) {
-        pa_operation_cancel(drain_);
-        pa_operation_unref(std::exchange(drain_, nullptr));
+        pulse().operation_cancel(drain_);
+        pulse().operation_unref(std::exchange(drain_, nullptr));
     }
     if (!askTiming(Asked::FadePlace)) {
         fading_ = false;
         return false;
     }
     faded_ = std::move(faded);
-    fadeDeadline_ = pa_rtclock_now() + kFadeBoundUs;
+    fadeDeadline_ = pulse().rtclock_now() + kFadeBoundUs;
     return true;
 }
 
@@ -244,7 +240,8 @@ bool PulseSink::fadeOut(std::function<void()> faded) noexcept {
 // continues the very wave the server holds; it lands just after what the server has
 // taken by a fresh count.
 void PulseSink::placeFade(const pa_timing_info& timing) noexcept {
-    if (timing.sink_usec < kRoundTripUs && placeTries_ < 3 && pa_rtclock_now() < fadeDeadline_) {
+    if (timing.sink_usec < kRoundTripUs && placeTries_ < 3 &&
+        pulse().rtclock_now() < fadeDeadline_) {
         // The sink is about to take its next block, which may be larger than the margin:
         // place the fade once it has.
         ++placeTries_;
@@ -269,7 +266,7 @@ void PulseSink::placeFade(const pa_timing_info& timing) noexcept {
 
 void PulseSink::checkFadeHeard() noexcept {
     if (fadeDone_) return;
-    if (failed_ || serverPlayedFrames() >= fadeEnd_ || pa_rtclock_now() >= fadeDeadline_) {
+    if (failed_ || serverPlayedFrames() >= fadeEnd_ || pulse().rtclock_now() >= fadeDeadline_) {
         finishFade();
         return;
     }
@@ -300,8 +297,9 @@ bool PulseSink::writeFade(std::int64_t from) noexcept {
         }
     }
     // Written back from `from`, by an offset from the write index, which ends where it was.
-    return pa_stream_write(stream_, scratch_.data(), std::size_t(frames) * frameBytes_, nullptr,
-                           -(frames * std::int64_t(frameBytes_)), PA_SEEK_RELATIVE) == 0;
+    return pulse().stream_write(stream_, scratch_.data(), std::size_t(frames) * frameBytes_,
+                                nullptr, -(frames * std::int64_t(frameBytes_)),
+                                PA_SEEK_RELATIVE) == 0;
 }
 
 }  // namespace sorvane

@@ -4,16 +4,12 @@
 
 #include "sound/Recording.h"
 
-#include <pulse/context.h>
-#include <pulse/introspect.h>
-#include <pulse/operation.h>
-#include <pulse/stream.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "sound/AudioThread.h"
+#include "sound/PulseLibrary.h"
 
 namespace sorvane {
 
@@ -39,8 +35,8 @@ float Recording::takePeak() { return std::exchange(peak_, 0.0f); }
 void Recording::start(pa_context* context) {
     // The server resolves the default input's name itself, so the take follows the
     // desktop's choice of microphone.
-    lookup_ =
-        pa_context_get_source_info_by_name(context, "@DEFAULT_SOURCE@", &Recording::onSource, this);
+    lookup_ = pulse().context_get_source_info_by_name(context, "@DEFAULT_SOURCE@",
+                                                      &Recording::onSource, this);
     if (!lookup_) end(false, true);
 }
 
@@ -55,7 +51,7 @@ void Recording::onSource(pa_context* context, const pa_source_info* info, int eo
         }
         // The end of the answer, or an error: no default input to record from.
         if (recording->lookup_) {
-            pa_operation_unref(recording->lookup_);
+            pulse().operation_unref(recording->lookup_);
             recording->lookup_ = nullptr;
         }
         if (!recording->stream_) recording->end(false, true);
@@ -68,20 +64,20 @@ void Recording::connect(pa_context* context, const pa_source_info& source) {
     sampleSpec.format = PA_SAMPLE_FLOAT32NE;
     sampleSpec.rate = source.sample_spec.rate;
     sampleSpec.channels = source.sample_spec.channels;
-    stream_ = pa_stream_new(context, "Sorvane take", &sampleSpec, nullptr);
+    stream_ = pulse().stream_new(context, "Sorvane take", &sampleSpec, nullptr);
     if (!stream_) {
         end(false, true);
         return;
     }
-    pa_stream_set_state_callback(stream_, &Recording::onState, this);
-    pa_stream_set_read_callback(stream_, &Recording::onRead, this);
+    pulse().stream_set_state_callback(stream_, &Recording::onState, this);
+    pulse().stream_set_read_callback(stream_, &Recording::onRead, this);
     pa_buffer_attr attr;
     attr.maxlength = std::uint32_t(-1);
     attr.tlength = std::uint32_t(-1);
     attr.prebuf = std::uint32_t(-1);
     attr.minreq = std::uint32_t(-1);
-    attr.fragsize = std::uint32_t(pa_usec_to_bytes(kFragmentUs, &sampleSpec));
-    if (pa_stream_connect_record(stream_, source.name, &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
+    attr.fragsize = std::uint32_t(pulse().usec_to_bytes(kFragmentUs, &sampleSpec));
+    if (pulse().stream_connect_record(stream_, source.name, &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
         end(false, true);
         return;
     }
@@ -91,7 +87,7 @@ void Recording::connect(pa_context* context, const pa_source_info& source) {
 
 void Recording::onState(pa_stream* stream, void* self) {
     auto* recording = static_cast<Recording*>(self);
-    const pa_stream_state_t state = pa_stream_get_state(stream);
+    const pa_stream_state_t state = pulse().stream_get_state(stream);
     if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) {
         guardAudioThread("a take's end was missed", [&] {
             // A stream that had delivered ended with the server; one that never did
@@ -110,10 +106,10 @@ void Recording::onRead(pa_stream*, std::size_t, void* self) {
 void Recording::received() {
     const std::size_t frameBytes = sizeof(float) * std::size_t(std::max(1, channels_));
     const bool first = recorded_ == 0;
-    while (stream_ && pa_stream_readable_size(stream_) > 0) {
+    while (stream_ && pulse().stream_readable_size(stream_) > 0) {
         const void* data = nullptr;
         std::size_t bytes = 0;
-        if (pa_stream_peek(stream_, &data, &bytes) < 0 || bytes == 0) break;
+        if (pulse().stream_peek(stream_, &data, &bytes) < 0 || bytes == 0) break;
         const std::size_t samples = bytes / sizeof(float);
         if (data) {
             const auto* in = static_cast<const float*>(data);
@@ -124,22 +120,23 @@ void Recording::received() {
             pending_.insert(pending_.end(), samples, 0.0f);
         }
         recorded_ += std::int64_t(bytes / frameBytes);
-        pa_stream_drop(stream_);
+        pulse().stream_drop(stream_);
     }
     if (first && recorded_ > 0 && notify_) notify_(Event::FirstFragment);
 }
 
 void Recording::end(bool lost, bool failed) {
     if (lookup_) {
-        pa_operation_cancel(lookup_);
-        pa_operation_unref(lookup_);
+        pulse().operation_cancel(lookup_);
+        pulse().operation_unref(lookup_);
         lookup_ = nullptr;
     }
     if (stream_) {
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_read_callback(stream_, nullptr, nullptr);
-        if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
+        pulse().stream_set_state_callback(stream_, nullptr, nullptr);
+        pulse().stream_set_read_callback(stream_, nullptr, nullptr);
+        if (PA_STREAM_IS_GOOD(pulse().stream_get_state(stream_)))
+            pulse().stream_disconnect(stream_);
+        pulse().stream_unref(stream_);
         stream_ = nullptr;
     }
     if (ended_) return;

@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Start-up loads only what a WAV needs: no FFmpeg library (the decoder module for other
-// containers is loaded on first need) and no GStreamer. Run in a process of its own,
-// so no earlier test can have loaded them.
+// containers is loaded on first need) and no GStreamer; nor libpulse and the libraries
+// it brings, which come with the first sound. Run in a process of its own, so no
+// earlier test can have loaded them.
 
 #include <QDir>
 #include <QFile>
@@ -44,12 +45,14 @@ const QStringList kHeavy = {QStringLiteral("/libavformat"), QStringLiteral("/lib
                             QStringLiteral("/libavutil"), QStringLiteral("/libswresample"),
                             QStringLiteral("/libgst")};
 
+const QStringList kPulse = {QStringLiteral("/libpulse.so"), QStringLiteral("/libpulsecommon")};
+
 class LazyModuleSoundTest : public WindowTest {
 protected:
     unsigned jobs() const override { return kAloneJob; }
 };
 
-TEST_F(LazyModuleSoundTest, StartUpAndWavSoundsLoadNoFfmpegOrGstreamer) {
+TEST_F(LazyModuleSoundTest, StartUpLoadsNoSoundLibraryAndWavSoundsNoFfmpegOrGstreamer) {
     ASSERT_TRUE(loadedLibraries({QStringLiteral("/libQt6Core")}).size() == 1)
         << "the memory map cannot be read";
     auto window = makeWindow();
@@ -57,8 +60,9 @@ TEST_F(LazyModuleSoundTest, StartUpAndWavSoundsLoadNoFfmpegOrGstreamer) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_EQ(loadedLibraries(kHeavy), QStringList{});
     // Nor does it talk to the sound server: the audio thread that would starts with the
-    // first sound.
+    // first sound, and libpulse with it.
     EXPECT_FALSE(hasThread(QStringLiteral("sorvane-audio")));
+    EXPECT_EQ(loadedLibraries(kPulse), QStringList{});
 
     // A WAV question sound and a WAV feedback sound need none of them either.
     choose(testData(QStringLiteral("quiz.txt")));
@@ -68,6 +72,7 @@ TEST_F(LazyModuleSoundTest, StartUpAndWavSoundsLoadNoFfmpegOrGstreamer) {
     EXPECT_TRUE(window->MediaPlayer1->isPlaying());
     // (The thread names itself once it runs.)
     EXPECT_TRUE(QTest::qWaitFor([] { return hasThread(QStringLiteral("sorvane-audio")); }));
+    EXPECT_EQ(loadedLibraries(kPulse), kPulse);
     window->BitBtn1->click();
     EXPECT_EQ(loadedLibraries(kHeavy), QStringList{});
 }
