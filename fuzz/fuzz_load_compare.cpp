@@ -47,6 +47,21 @@ void compareDecoding(std::string_view bytes) {
     check(bad == expectedBad, "undecodable bytes are the reference's");
     check(sorvane::shiftjis::decodedSize(p, p + bytes.size()) == expected.size(),
           "decoded size without the report is the reference's");
+
+    // A line with more text after it, which may be read but is never decoded.
+    if (bytes.empty()) return;
+    const std::size_t cut = static_cast<unsigned char>(bytes[0]) % bytes.size();
+    std::vector<std::size_t> lineBad;
+    const std::string line = sorvane::reference::decodeShiftJis(bytes.substr(0, cut), &lineBad);
+    bad.clear();
+    const char* const readable = p + bytes.size();
+    check(sorvane::shiftjis::decodedSize(p, p + cut, bad, readable) == line.size(),
+          "a line's decoded size is the reference's, whatever follows it");
+    check(bad == lineBad, "a line's undecodable bytes are the reference's");
+    std::vector<char> out(line.size() + sorvane::shiftjis::kWriteSlack);
+    const char* const written = sorvane::shiftjis::decode(p, p + cut, out.data(), readable);
+    check(std::string_view(out.data(), static_cast<std::size_t>(written - out.data())) == line,
+          "a line decodes as the reference does, whatever follows it");
 }
 
 void compareUtf8(std::string_view bytes) {

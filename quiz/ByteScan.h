@@ -268,6 +268,24 @@ inline std::size_t copyAsciiBlock(const unsigned char* p, char* out) {
 #endif
 }
 
+#if defined(__SSE2__)
+// Of the 16 bytes at p, one bit per byte (the first byte lowest): which are 0x80 or
+// above, and which of those are half-width katakana (0xA1-0xDF) in Shift-JIS.
+struct ShiftJisBlock {
+    unsigned high;
+    unsigned kana;
+};
+
+inline ShiftJisBlock classifyShiftJis(const unsigned char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Signed compares: 0xA1-0xDF are -95..-33.
+    const __m128i kana = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(0xA0))),
+                                       _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(0xE0))));
+    return {static_cast<unsigned>(_mm_movemask_epi8(v)),
+            static_cast<unsigned>(_mm_movemask_epi8(kana))};
+}
+#endif
+
 // Number of bytes of 0x80 or above in [p, end).
 inline std::size_t countHighBytes(const char* p, const char* end) {
     std::size_t count = 0;

@@ -135,13 +135,15 @@ LoadReport LineStore::ReadFile(const std::string& path, Utf8Evidence evidence) {
         // Each line is decoded on its own, so a lead byte at a line's end never
         // swallows the line end.
         const char* const raw = text.data();
+        // Each line's bytes are looked at a block at a time, also past its end.
+        const char* const rawEnd = raw + text.size();
         std::size_t decodedTotal = 0;
         std::vector<std::size_t> undecodable;
         for (std::size_t i = 0; i < loaded.spans_.size(); ++i) {
             const Span& span = loaded.spans_[i];
             undecodable.clear();
-            decodedTotal +=
-                shiftjis::decodedSize(raw + span.offset, raw + span.offset + span.length, undecodable);
+            decodedTotal += shiftjis::decodedSize(
+                raw + span.offset, raw + span.offset + span.length, undecodable, rawEnd);
             for (const std::size_t at : undecodable) {
                 report.undecodable.add({span.offset + at, clampedLine(i + 1),
                                         static_cast<unsigned char>(raw[span.offset + at])});
@@ -154,7 +156,7 @@ LoadReport LineStore::ReadFile(const std::string& path, Utf8Evidence evidence) {
         char* out = first;
         for (Span& span : loaded.spans_) {
             const auto start = static_cast<std::uint64_t>(out - first);
-            out = shiftjis::decode(raw + span.offset, raw + span.offset + span.length, out);
+            out = shiftjis::decode(raw + span.offset, raw + span.offset + span.length, out, rawEnd);
             span = Span{start, static_cast<std::uint64_t>(out - first) - start};
         }
         loaded.text_.resize(decodedTotal);

@@ -130,9 +130,26 @@ namespace {
 
 const unsigned char* bytes(const char* p) { return reinterpret_cast<const unsigned char*>(p); }
 
+#if defined(__SSE2__)
+// How many bytes from p, before `end`, are characters of one byte each (ASCII and
+// half-width katakana), as far as the 16 bytes at p show, and how many of those are
+// katakana. The 16 bytes must be readable; those from `end` on are not counted.
+inline std::size_t singlesAt(const unsigned char* p, const unsigned char* end, unsigned& kana) {
+    const bytescan::ShiftJisBlock block = bytescan::classifyShiftJis(p);
+    const std::ptrdiff_t left = end - p;
+    const unsigned inLine = left >= 16 ? 0xFFFFu : (1u << left) - 1;
+    const unsigned stops = block.high & ~block.kana & inLine;
+    const auto run =
+        static_cast<unsigned>(stops != 0 ? std::countr_zero(stops) : std::countr_one(inLine));
+    kana = bytescan::bitCount16(block.high & ((1u << run) - 1));
+    return run;
+}
+#endif
+
 // Sizes [p, end) decoded; onBad(offset) for each byte or pair that becomes U+FFFD.
 template <typename OnBad>
-std::size_t sizeOf(const char* begin, const char* endChar, OnBad&& onBad) {
+std::size_t sizeOf(const char* begin, const char* endChar,
+                   [[maybe_unused]] const char* readableChar, OnBad&& onBad) {
     const Tables& t = tables();
     const unsigned char* const first = bytes(begin);
     const unsigned char* const end = bytes(endChar);
@@ -140,11 +157,23 @@ std::size_t sizeOf(const char* begin, const char* endChar, OnBad&& onBad) {
     std::size_t size = 0;
     while (p != end) {
         if (*p < 0x80) {
-            const std::size_t run = bytescan::asciiPrefix(reinterpret_cast<const char*>(p), endChar);
+            const std::size_t run =
+                bytescan::asciiPrefix(reinterpret_cast<const char*>(p), endChar);
             size += run;
             p += run;
             continue;
         }
+#if defined(__SSE2__)
+        if (*p - 0xA1u < 0x3Fu && bytes(readableChar) - p >= 16) {
+            // Half-width katakana, and the ASCII among it, 16 bytes at a time: one
+            // UTF-8 byte for each, two more for each katakana.
+            unsigned kana = 0;
+            const std::size_t run = singlesAt(p, end, kana);
+            size += run + 2 * std::size_t{kana};
+            p += run;
+            continue;
+        }
+#endif
         std::size_t used = 0;
         const Packed e = characterAt(t, p, end, used);
         // No code page 932 character maps to U+FFFD itself.
@@ -155,8 +184,8 @@ std::size_t sizeOf(const char* begin, const char* endChar, OnBad&& onBad) {
     return size;
 }
 
-// Writes the character's UTF-8 bytes with one four-byte store (the fourth is its
-// length, overwritten by what follows) and moves on by its length.
+// Writes the character's UTF-8 bytes with one four-byte store (those past its length
+// are overwritten by what follows) and moves on by its length.
 inline char* put(char* out, Packed e) {
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(out, &e, sizeof e);
@@ -171,17 +200,20 @@ inline char* put(char* out, Packed e) {
 }  // namespace
 
 std::size_t decodedSize(const char* p, const char* end) {
-    return sizeOf(p, end, [](std::size_t) {});
+    return sizeOf(p, end, end, [](std::size_t) {});
 }
 
-std::size_t decodedSize(const char* p, const char* end, std::vector<std::size_t>& undecodable) {
-    return sizeOf(p, end, [&undecodable](std::size_t at) { undecodable.push_back(at); });
+std::size_t decodedSize(const char* p, const char* end, std::vector<std::size_t>& undecodable,
+                        const char* readable) {
+    return sizeOf(p, end, readable ? readable : end,
+                  [&undecodable](std::size_t at) { undecodable.push_back(at); });
 }
 
-char* decode(const char* from, const char* endChar, char* out) {
+char* decode(const char* from, const char* endChar, char* out, const char* readable) {
     const Tables& t = tables();
     const unsigned char* p = bytes(from);
     const unsigned char* const end = bytes(endChar);
+    [[maybe_unused]] const unsigned char* const canRead = bytes(readable ? readable : endChar);
     while (p != end) {
         if (*p < 0x80) {
             // A run of ASCII a block at a time: the whole block is copied, and the next
@@ -198,6 +230,21 @@ char* decode(const char* from, const char* endChar, char* out) {
             }
             continue;
         }
+#if defined(__SSE2__)
+        if (*p - 0xA1u < 0x3Fu && canRead - p >= 16) {
+            // Half-width katakana and the ASCII among it. The length comes from the
+            // byte itself, not from the table, so no store waits for the one before.
+            unsigned kana = 0;
+            const std::size_t run = singlesAt(p, end, kana);
+            for (std::size_t i = 0; i < run; ++i) {
+                const unsigned c = p[i];
+                put(out, t.single[c]);
+                out += 1 + 2 * (c >> 7);
+            }
+            p += run;
+            continue;
+        }
+#endif
         std::size_t used = 0;
         out = put(out, characterAt(t, p, end, used));
         p += used;

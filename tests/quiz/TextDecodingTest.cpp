@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sorvane {
@@ -141,6 +143,68 @@ TEST(DecodeShiftJis, AsciiRunsOfEveryLengthAroundKanji) {
             const std::string tail = letters.substr(before % 7, after);
             EXPECT_EQ(decodeShiftJis(head + "\x95\x5C" + tail + "\xB1"), head + "表" + tail + "ｱ");
             EXPECT_EQ(decodeShiftJis(head + "\x82"), head + "\xEF\xBF\xBD");
+        }
+    }
+}
+
+TEST(DecodeShiftJis, KatakanaBlocksInLinesOfEveryLength) {
+    // Half-width katakana are looked at 16 bytes at a time, past the line's end where the
+    // text goes on. Lines of every length up to 48 bytes, mostly katakana with ASCII,
+    // pairs and bytes that are no character among them, must decode and size as their
+    // pieces do, whatever follows them; ending in a lone lead byte too.
+    struct Piece {
+        std::string_view sjis;
+        std::string_view utf8;
+        bool bad;
+    };
+    const std::string_view replacement = "\xEF\xBF\xBD";
+    const Piece pieces[] = {
+        {"\xB1", "ｱ", false},        {"\xDF", "ﾟ", false},        {"\xA1", "｡", false},
+        {"\xC0", "ﾀ", false},        {" ", " ", false},           {"/", "/", false},
+        {"\x95\x5C", "表", false},   {"\x83\xBF", "α", false},    {"\x80", replacement, true},
+        {"\xA0", replacement, true}, {"\xFD", replacement, true}, {"\x81\x7F", replacement, true},
+    };
+    const std::string_view follows[] = {
+        "", "\r\n", "\x5C\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1",
+        "\r\n\x95\x5C\x80\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1"};
+    std::mt19937 random(2027);
+    std::discrete_distribution<std::size_t> pick({30, 10, 5, 10, 6, 3, 6, 3, 1, 1, 1, 1});
+    for (std::size_t wanted = 0; wanted <= 48; ++wanted) {
+        for (const bool loneLead : {false, true}) {
+            std::string line;
+            std::string expected;
+            std::vector<std::size_t> expectedBad;
+            while (line.size() < wanted) {
+                const Piece& piece = pieces[pick(random)];
+                if (piece.bad) expectedBad.push_back(line.size());
+                line += piece.sjis;
+                expected += piece.utf8;
+            }
+            if (loneLead) {
+                expectedBad.push_back(line.size());
+                line += "\x95";
+                expected += replacement;
+            }
+            for (const std::string_view after : follows) {
+                SCOPED_TRACE(testing::Message()
+                             << line.size() << " bytes" << (loneLead ? ", lone lead" : "")
+                             << ", then " << after.size());
+                const std::string text = line + std::string(after);
+                const char* const p = text.data();
+                const char* const end = p + line.size();
+                const char* const readable = p + text.size();
+                std::vector<std::size_t> bad;
+                EXPECT_EQ(shiftjis::decodedSize(p, end, bad, readable), expected.size());
+                EXPECT_EQ(bad, expectedBad);
+                EXPECT_EQ(shiftjis::decodedSize(p, end), expected.size());
+                // Exactly as large as decoding may write, so a store beyond it is seen
+                // under the address sanitizer.
+                std::vector<char> out(expected.size() + shiftjis::kWriteSlack);
+                const char* const written = shiftjis::decode(p, end, out.data(), readable);
+                EXPECT_EQ(
+                    std::string_view(out.data(), static_cast<std::size_t>(written - out.data())),
+                    expected);
+            }
         }
     }
 }
