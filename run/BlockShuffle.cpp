@@ -15,42 +15,61 @@ namespace sorvane {
 
 namespace {
 
-// Counts live slots; finds the k-th live slot by descending the tree.
-class LiveSlots {
+// The blocks not yet moved, in file order: a bit each, 64 to a word, and a Fenwick tree
+// over the words' counts. The tree has a 64th of the entries a tree over the blocks
+// would, so for hundreds of thousands of questions it stays in the nearest caches and
+// each move costs about the same at any size.
+class Unmoved {
 public:
-    LiveSlots(std::size_t slots, std::size_t liveAtStart) : tree_(slots + 1, 0) {
-        // Linear build with the first `liveAtStart` slots live.
-        for (std::size_t i = 1; i <= slots; ++i) {
-            tree_[i] += (i <= liveAtStart) ? 1 : 0;
+    explicit Unmoved(std::size_t blocks) : words_((blocks + 63) / 64, ~std::uint64_t{0}) {
+        if (blocks % 64 != 0) words_.back() = (std::uint64_t{1} << (blocks % 64)) - 1;
+        // Linear build: each word's count, then each entry added to its parent.
+        tree_.assign(words_.size() + 1, 0);
+        for (std::size_t i = 1; i < tree_.size(); ++i) {
+            tree_[i] += std::popcount(words_[i - 1]);
             const std::size_t parent = i + (i & (~i + 1));
-            if (parent <= slots) {
-                tree_[parent] += tree_[i];
-            }
+            if (parent < tree_.size()) tree_[parent] += tree_[i];
         }
-        top_ = slots == 0 ? 0 : std::bit_floor(slots);
+        top_ = std::bit_floor(words_.size());
     }
 
-    void add(std::size_t slot, int delta) {
-        for (std::size_t i = slot + 1; i < tree_.size(); i += i & (~i + 1)) {
-            tree_[i] += delta;
-        }
-    }
-
-    // Slot of the live entry with 0-based rank k (k must be below the live count).
-    std::size_t kth(int k) const {
+    // Takes out the block with 0-based rank k among those left (k below their count)
+    // and says which it was.
+    std::size_t take(int k) {
+        // The word holding it: the tree's descent leaves k its rank within that word.
         std::size_t pos = 0;
-        int remaining = k;
         for (std::size_t step = top_; step != 0; step >>= 1) {
             const std::size_t next = pos + step;
-            if (next < tree_.size() && tree_[next] <= remaining) {
+            if (next < tree_.size() && tree_[next] <= k) {
                 pos = next;
-                remaining -= tree_[next];
+                k -= tree_[next];
             }
         }
-        return pos;  // 1-based index pos + 1, i.e. 0-based slot pos
+        const unsigned bit = setBit(words_[pos], static_cast<unsigned>(k));
+        words_[pos] &= ~(std::uint64_t{1} << bit);
+        for (std::size_t i = pos + 1; i < tree_.size(); i += i & (~i + 1)) --tree_[i];
+        return pos * 64 + bit;
     }
 
 private:
+    // Position of the set bit of `word` with 0-based rank k (k below its count).
+    static unsigned setBit(std::uint64_t word, unsigned k) {
+        unsigned base = 0;
+        for (const unsigned width : {32u, 16u, 8u}) {
+            const auto low =
+                static_cast<unsigned>(std::popcount(word & ((std::uint64_t{1} << width) - 1)));
+            if (k >= low) {
+                k -= low;
+                word >>= width;
+                base += width;
+            }
+        }
+        for (;; word >>= 1, ++base) {
+            if ((word & 1) != 0 && k-- == 0) return base;
+        }
+    }
+
+    std::vector<std::uint64_t> words_;
     std::vector<int> tree_;
     std::size_t top_ = 0;
 };
@@ -72,41 +91,30 @@ std::vector<int> shuffledLineOrder(int lineCount, int questionTotal,
     }
 
     // Only the header and the whole blocks take part; lines after the last whole block
-    // keep their place after all of them.
-    const std::size_t n = static_cast<std::size_t>(blockStartLine(questionTotal + 1));
-    const std::size_t slots = n + static_cast<std::size_t>(kBlockLines) * questionTotal;
-    std::vector<int> origin(slots, -1);
+    // keep their place after all of them. The blocks not yet moved keep their order at
+    // the front, so the r-th of them is the r-th live block counted in file order, and
+    // moving it puts its three lines, in order, after the blocks moved before it.
+    const std::size_t n = static_cast<std::size_t>(blockStartLine(1));
+    const auto blocks = static_cast<std::size_t>(questionTotal);
+    Unmoved unmoved(blocks);
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(lineCount));
     for (std::size_t i = 0; i < n; ++i) {
-        origin[i] = static_cast<int>(i);
+        order.push_back(static_cast<int>(i));
     }
-    LiveSlots live(slots, n);
-    std::size_t nextSlot = n;
-
     for (int remaining = questionTotal; remaining > 0; --remaining) {
         const int r = draw(remaining);
         if (r < 0 || r >= remaining) {
             throw std::out_of_range("shuffledLineOrder: draw outside the blocks not yet moved");
         }
-        const int index = blockStartLine(r + 1);
-        // After each move the next line of the block stands at the same index.
+        const std::size_t block = unmoved.take(r);
+        const auto first = static_cast<int>(blockStartLine(static_cast<std::int64_t>(block) + 1));
         for (int k = 0; k < kBlockLines; ++k) {
-            const std::size_t slot = live.kth(index);
-            live.add(slot, -1);
-            origin[nextSlot] = origin[slot];
-            origin[slot] = -1;
-            live.add(nextSlot, +1);
-            ++nextSlot;
+            order.push_back(first + k);
         }
     }
-
-    std::vector<int> order;
-    order.reserve(static_cast<std::size_t>(lineCount));
-    for (const int line : origin) {
-        if (line >= 0) {
-            order.push_back(line);
-        }
-    }
-    for (int line = static_cast<int>(n); line < lineCount; ++line) {
+    for (auto line = static_cast<int>(blockStartLine(std::int64_t{questionTotal} + 1));
+         line < lineCount; ++line) {
         order.push_back(line);
     }
     return order;

@@ -17,9 +17,9 @@ namespace sorvane {
 // when each draw is. Lines after the last whole block (an empty line an editor left,
 // say) take no part: they stay after all blocks, so every block stays whole.
 //
-// Each move costs O(log n) (a Fenwick tree over slots: the original lines hold slots
-// 0..n-1, every moved line takes the next new slot), so a file of 100,000 questions
-// shuffles at once where moving lines inside the store would take quadratic time.
+// Each move costs O(log n) (a Fenwick tree over the blocks not yet moved), so a file of
+// 100,000 questions shuffles at once where moving lines inside the store would take
+// quadratic time.
 std::vector<int> shuffledLineOrder(int lineCount, int questionTotal,
                                    const std::function<int(int remaining)>& draw);
 
