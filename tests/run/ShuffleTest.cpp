@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShuffleShape,
                                            ShapeRow{2, 0}, ShapeRow{2, 1}, ShapeRow{2, 2},
                                            ShapeRow{5, 0}, ShapeRow{5, 1}, ShapeRow{5, 2},
                                            ShapeRow{17, 0}, ShapeRow{17, 1}, ShapeRow{17, 2},
-                                           ShapeRow{64, 1}, ShapeRow{100, 2}),
+                                           ShapeRow{64, 1}, ShapeRow{100, 2}, ShapeRow{129, 0},
+                                           ShapeRow{300, 1}),
                          [](const auto& info) {
                              return std::to_string(info.param.questions) + "q" +
                                     std::to_string(info.param.trailing) + "extra";
