@@ -204,18 +204,31 @@ void LineStore::Rearrange(std::span<const int> order) {
                                     std::to_string(order.size()) + " entries for " +
                                     std::to_string(spans_.size()) + " lines");
     }
-    std::vector<bool> seen(spans_.size(), false);
-    std::vector<Span> arranged;
-    arranged.reserve(spans_.size());
+    std::vector<bool> toPlace(spans_.size(), false);
     for (const int from : order) {
         if (from < 0 || static_cast<std::size_t>(from) >= spans_.size() ||
-            seen[static_cast<std::size_t>(from)]) {
+            toPlace[static_cast<std::size_t>(from)]) {
             throw std::invalid_argument("LineStore::Rearrange: order is not a permutation");
         }
-        seen[static_cast<std::size_t>(from)] = true;
-        arranged.push_back(spans_[static_cast<std::size_t>(from)]);
+        toPlace[static_cast<std::size_t>(from)] = true;
     }
-    spans_.swap(arranged);
+    // In place, one cycle of the permutation at a time: a second index would be fresh
+    // memory at every shuffle of a large quiz, its pages faulted in anew.
+    for (std::size_t start = 0; start < spans_.size(); ++start) {
+        if (!toPlace[start]) continue;
+        const Span first = spans_[start];
+        std::size_t at = start;
+        for (;;) {
+            toPlace[at] = false;
+            const auto from = static_cast<std::size_t>(order[at]);
+            if (from == start) {
+                spans_[at] = first;
+                break;
+            }
+            spans_[at] = spans_[from];
+            at = from;
+        }
+    }
 }
 
 void LineStore::swap(LineStore& other) noexcept {
