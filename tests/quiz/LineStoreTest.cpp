@@ -59,11 +59,28 @@ TEST(LineStore, IndexOutsideTheLinesThrows) {
 }
 
 TEST(LineStore, RearrangeLaysLinesOutInTheGivenOrder) {
-    LineStore store = storeOf({"a", "b", "c", "d"});
-    const std::vector<int> order = {3, 0, 2, 1};
-    store.Rearrange(order);
-    EXPECT_EQ(linesOf(store), (Lines{"d", "a", "c", "b"}));
+    // The order is followed cycle by cycle in place: cycles of every length, fixed
+    // points, and several cycles in one order.
+    const struct {
+        const char* name;
+        std::vector<int> order;
+        Lines expected;
+    } rows[] = {
+        {"a cycle of three and a line in place", {3, 0, 2, 1}, {"d", "a", "c", "b"}},
+        {"unchanged", {0, 1, 2, 3}, {"a", "b", "c", "d"}},
+        {"two swaps", {1, 0, 3, 2}, {"b", "a", "d", "c"}},
+        {"reversed", {3, 2, 1, 0}, {"d", "c", "b", "a"}},
+        {"one cycle through all", {1, 2, 3, 0}, {"b", "c", "d", "a"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LineStore store = storeOf({"a", "b", "c", "d"});
+        store.Rearrange(row.order);
+        EXPECT_EQ(linesOf(store), row.expected);
+    }
     // Lines added afterwards still land at the end and read right.
+    LineStore store = storeOf({"a", "b", "c", "d"});
+    store.Rearrange(std::vector<int>{3, 0, 2, 1});
     store.Add("e");
     EXPECT_EQ(linesOf(store), (Lines{"d", "a", "c", "b", "e"}));
 }
