@@ -94,12 +94,12 @@ std::vector<int> shuffledLineOrder(int lineCount, int questionTotal,
     // keep their place after all of them. The blocks not yet moved keep their order at
     // the front, so the r-th of them is the r-th live block counted in file order, and
     // moving it puts its three lines, in order, after the blocks moved before it.
-    const std::size_t n = static_cast<std::size_t>(blockStartLine(1));
+    const auto headerLines = static_cast<std::size_t>(blockStartLine(1));
     const auto blocks = static_cast<std::size_t>(questionTotal);
     Unmoved unmoved(blocks);
     std::vector<int> order;
     order.reserve(static_cast<std::size_t>(lineCount));
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < headerLines; ++i) {
         order.push_back(static_cast<int>(i));
     }
     for (int remaining = questionTotal; remaining > 0; --remaining) {
