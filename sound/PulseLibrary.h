@@ -62,8 +62,9 @@ namespace sorvane {
     X(usec_to_bytes)
 
 // libpulse, opened with the first sound or recording rather than linked in: linked, it
-// and the four libraries it brings are loaded and relocated at every start, before the
-// window can show, though a learner may open the program only to read the help.
+// and the three libraries it brings (libpulsecommon, libasyncns, libX11-xcb) are loaded
+// and relocated at every start, before the window can show, though a learner may open
+// the program only to read the help.
 struct PulseLibrary {
 #define SORVANE_PULSE_POINTER(name) decltype(&::pa_##name) name = nullptr;
     SORVANE_PULSE_FUNCTIONS(SORVANE_PULSE_POINTER)
