@@ -80,6 +80,23 @@ enum class Anchor { Fixed, Left, Right };
 
 enum class Glyph { None, Open, Listen, Next, Close };
 
+// The name of a glyph's 16-pixel pictures under :/images (name.png, name-disabled.png and
+// their @2x twins); none for the close glyph, which the style gives.
+constexpr const char* glyphPicture(Glyph glyph) {
+    switch (glyph) {
+        case Glyph::Open:
+            return "open";
+        case Glyph::Listen:
+            return "listen";
+        case Glyph::Next:
+            return "next";
+        case Glyph::None:
+        case Glyph::Close:
+            break;
+    }
+    return nullptr;
+}
+
 // How a control takes the focus.
 enum class FocusBy {
     Kind,   // as its kind does: buttons and boxes by click and Tab, labels not at all

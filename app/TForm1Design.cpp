@@ -399,24 +399,12 @@ void TForm1::applyRow(QWidget* built, const DesignRow& row) {
     if (row.focus == FocusBy::Click) built->setFocusPolicy(Qt::ClickFocus);
     if (row.focus == FocusBy::Tab) built->setFocusPolicy(Qt::TabFocus);
     if (auto* button = qobject_cast<QPushButton*>(built)) {
-        switch (row.glyph) {
-            case Glyph::None:
-                break;
-            case Glyph::Open:
-                button->setIcon(glyph(QStringLiteral("open")));
-                break;
-            case Glyph::Listen:
-                button->setIcon(glyph(QStringLiteral("listen")));
-                break;
-            case Glyph::Next:
-                button->setIcon(glyph(QStringLiteral("next")));
-                break;
-            case Glyph::Close:
-                button->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-                break;
-        }
-        if (row.glyph != Glyph::None && row.glyph != Glyph::Close)
+        if (row.glyph == Glyph::Close) {
+            button->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+        } else if (const char* picture = glyphPicture(row.glyph)) {
+            button->setIcon(glyph(QString::fromLatin1(picture)));
             button->setIconSize(QSize(16, 16));
+        }
     }
     if (auto* label = qobject_cast<QLabel*>(built)) {
         // Labels follow their caption and font.

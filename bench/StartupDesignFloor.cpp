@@ -30,25 +30,11 @@ namespace {
 // The toolkit's plain way to each glyph: one picture read when it is set, the close
 // button's from the style.
 void setGlyph(QAbstractButton& button, sorvane::Glyph glyph) {
-    const auto picture = [&button](const char* name) {
-        button.setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(name))));
+    if (glyph == sorvane::Glyph::Close) {
+        button.setIcon(button.style()->standardIcon(QStyle::SP_DialogCloseButton));
+    } else if (const char* picture = sorvane::glyphPicture(glyph)) {
+        button.setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(picture))));
         button.setIconSize(QSize(16, 16));
-    };
-    switch (glyph) {
-        case sorvane::Glyph::None:
-            break;
-        case sorvane::Glyph::Open:
-            picture("open");
-            break;
-        case sorvane::Glyph::Listen:
-            picture("listen");
-            break;
-        case sorvane::Glyph::Next:
-            picture("next");
-            break;
-        case sorvane::Glyph::Close:
-            button.setIcon(button.style()->standardIcon(QStyle::SP_DialogCloseButton));
-            break;
     }
 }
 

@@ -144,6 +144,12 @@ inline std::size_t singlesAt(const unsigned char* p, const unsigned char* end, u
     kana = bytescan::bitCount16(block.high & ((1u << run) - 1));
     return run;
 }
+
+// Whether a katakana block starts at p: a half-width katakana byte, with 16 bytes
+// readable from it.
+inline bool katakanaBlockAt(const unsigned char* p, const unsigned char* readable) {
+    return *p - 0xA1u < 0x3Fu && readable - p >= 16;
+}
 #endif
 
 // Sizes [p, end) decoded; onBad(offset) for each byte or pair that becomes U+FFFD.
@@ -164,7 +170,7 @@ std::size_t sizeOf(const char* begin, const char* endChar,
             continue;
         }
 #if defined(__SSE2__)
-        if (*p - 0xA1u < 0x3Fu && bytes(readableChar) - p >= 16) {
+        if (katakanaBlockAt(p, bytes(readableChar))) {
             // Half-width katakana, and the ASCII among it, 16 bytes at a time: one
             // UTF-8 byte for each, two more for each katakana.
             unsigned kana = 0;
@@ -231,7 +237,7 @@ char* decode(const char* from, const char* endChar, char* out, const char* reada
             continue;
         }
 #if defined(__SSE2__)
-        if (*p - 0xA1u < 0x3Fu && canRead - p >= 16) {
+        if (katakanaBlockAt(p, canRead)) {
             // Half-width katakana and the ASCII among it. The length comes from the
             // byte itself, not from the table, so no store waits for the one before.
             unsigned kana = 0;

@@ -43,11 +43,4 @@ const PulseLibrary& pulse() {
     return library;
 }
 
-bool pulseLibraryLoaded() {
-    void* handle = dlopen(kPulseSoname, RTLD_NOW | RTLD_NOLOAD);
-    if (!handle) return false;
-    dlclose(handle);
-    return true;
-}
-
 }  // namespace sorvane

@@ -75,7 +75,4 @@ struct PulseLibrary {
 // as when one cannot be started: the program says why on stderr and aborts.
 const PulseLibrary& pulse();
 
-// Whether the library has been opened in this process (for tests).
-bool pulseLibraryLoaded();
-
 }  // namespace sorvane
